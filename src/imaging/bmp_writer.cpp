@@ -1,0 +1,82 @@
+#include <cstdint>
+
+#include "imaging/colour_reduction.h"
+#include "imaging/format_writers.h"
+#include "imaging/image_error.h"
+
+namespace {
+
+// Our rows already have the bitmap file's packing and 4-byte padding; the file stores them
+// bottom-up.
+void WriteRows(const Bitmap& p, ByteSink& sink) {
+    for (int y = p.height() - 1; y >= 0; --y) sink.write(p.row(y), p.stride());
+}
+
+Bitmap Prepare(const Bitmap& picture, const WriteOptions& options) {
+    int bits = options.bitsPerPixel;
+    if (bits != 1 && bits != 4 && bits != 8) bits = 24;
+    return ConvertToDepth(picture, bits, options.monochromeDither);
+}
+
+int PaletteEntries(const Bitmap& p) {
+    return p.indexed() ? 1 << p.bitsPerPixel() : 0;
+}
+
+} // namespace
+
+namespace bmp_writer {
+
+void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
+    Bitmap p = Prepare(picture, options);
+    const uint32_t paletteBytes = PaletteEntries(p) * 4;
+    const uint32_t offset = 14 + 40 + paletteBytes;
+    const uint32_t imageBytes = static_cast<uint32_t>(p.byteSize());
+    sink.put('B');
+    sink.put('M');
+    sink.le32(offset + imageBytes);
+    sink.le32(0);
+    sink.le32(offset);
+    sink.le32(40);
+    sink.le32(p.width());
+    sink.le32(p.height());
+    sink.le16(1);
+    sink.le16(p.bitsPerPixel());
+    sink.le32(0); // no compression
+    sink.le32(imageBytes);
+    sink.le32(2835); // 72 dots per inch
+    sink.le32(2835);
+    sink.le32(PaletteEntries(p));
+    sink.le32(0);
+    for (int i = 0; i < PaletteEntries(p); ++i) {
+        RgbColor c = i < static_cast<int>(p.palette().size()) ? p.palette()[i] : RgbColor{};
+        uint8_t quad[4] = {c.b, c.g, c.r, 0};
+        sink.write(quad, 4);
+    }
+    WriteRows(p, sink);
+}
+
+void writeOs2(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
+    Bitmap p = Prepare(picture, options);
+    if (p.width() > 0xFFFF || p.height() > 0xFFFF)
+        throw ImageError("The picture is too large for an OS/2 bitmap");
+    const uint32_t paletteBytes = PaletteEntries(p) * 3;
+    const uint32_t offset = 14 + 12 + paletteBytes;
+    sink.put('B');
+    sink.put('M');
+    sink.le32(offset + static_cast<uint32_t>(p.byteSize()));
+    sink.le32(0);
+    sink.le32(offset);
+    sink.le32(12);
+    sink.le16(p.width());
+    sink.le16(p.height());
+    sink.le16(1);
+    sink.le16(p.bitsPerPixel());
+    for (int i = 0; i < PaletteEntries(p); ++i) {
+        RgbColor c = i < static_cast<int>(p.palette().size()) ? p.palette()[i] : RgbColor{};
+        uint8_t triple[3] = {c.b, c.g, c.r};
+        sink.write(triple, 3);
+    }
+    WriteRows(p, sink);
+}
+
+} // namespace bmp_writer

@@ -1,0 +1,200 @@
+#include "imaging/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "imaging/image_error.h"
+
+namespace {
+
+constexpr int WeightBits = 14;
+constexpr int WeightOne = 1 << WeightBits;
+constexpr double Pi = 3.14159265358979323846;
+
+double BSpline(double x) {
+    x = std::fabs(x);
+    if (x < 1) return (4 - 6 * x * x + 3 * x * x * x) / 6;
+    if (x < 2) return (2 - x) * (2 - x) * (2 - x) / 6;
+    return 0;
+}
+
+double Sinc(double x) {
+    if (x == 0) return 1;
+    return std::sin(Pi * x) / (Pi * x);
+}
+
+double Lanczos3(double x) {
+    x = std::fabs(x);
+    return x < 3 ? Sinc(x) * Sinc(x / 3) : 0;
+}
+
+// For each target coordinate: the first source index and a fixed number of weights that sum to
+// exactly WeightOne, so a flat picture stays exactly flat.
+struct Contributions {
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<int32_t> weights;
+};
+
+Contributions BuildContributions(int source, int target, ResampleFilter filter) {
+    const double support = filter == ResampleFilter::BSpline ? 2.0 : 3.0;
+    const double scale = static_cast<double>(source) / target;
+    // Reducing widens the kernel so every source pixel contributes.
+    const double stretch = std::max(scale, 1.0);
+    const double radius = support * stretch;
+    Contributions c;
+    c.taps = std::min(source, static_cast<int>(std::ceil(radius)) * 2 + 1);
+    c.first.resize(target);
+    c.weights.assign(static_cast<size_t>(target) * c.taps, 0);
+    std::vector<double> w(c.taps);
+    for (int i = 0; i < target; ++i) {
+        const double center = (i + 0.5) * scale;
+        int start = std::max(0, static_cast<int>(std::floor(center - radius + 0.5)));
+        int stop = std::min(source, static_cast<int>(std::floor(center + radius + 0.5)));
+        stop = std::min(stop, start + c.taps);
+        if (stop <= start) { // a kernel narrower than the pixel grid: take the nearest pixel
+            start = std::clamp(static_cast<int>(center), 0, source - 1);
+            stop = start + 1;
+        }
+        double sum = 0;
+        for (int j = start; j < stop; ++j) {
+            double x = (j + 0.5 - center) / stretch;
+            w[j - start] = filter == ResampleFilter::BSpline ? BSpline(x) : Lanczos3(x);
+            sum += w[j - start];
+        }
+        if (sum == 0) {
+            w[0] = 1;
+            sum = 1;
+            stop = start + 1;
+        }
+        // Keep every tap inside the picture; a short window is shifted back, not clipped.
+        int shift = std::max(0, start + c.taps - source);
+        int first = start - shift;
+        c.first[i] = first;
+        int32_t* out = &c.weights[static_cast<size_t>(i) * c.taps];
+        int total = 0, largest = 0;
+        for (int j = start; j < stop; ++j) {
+            int k = j - first;
+            out[k] = static_cast<int32_t>(std::lround(w[j - start] / sum * WeightOne));
+            total += out[k];
+            if (std::abs(out[k]) > std::abs(out[largest])) largest = k;
+        }
+        out[largest] += WeightOne - total;
+    }
+    return c;
+}
+
+inline uint8_t Clamp8(int32_t v) {
+    v = (v + (WeightOne >> 1)) >> WeightBits;
+    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// Runs body(begin, end) over [0, count) on up to two threads; each item is written by one thread
+// only, so the result does not depend on the split.
+template <typename Body> void ParallelRows(int count, int64_t work, Body body) {
+    if (work < (1 << 18) || count < 2) {
+        body(0, count);
+        return;
+    }
+    int half = count / 2;
+    std::thread helper([&] { body(half, count); });
+    body(0, half);
+    helper.join();
+}
+
+Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c) {
+    const int bpp = src.bytesPerPixel();
+    Bitmap out(width, src.height(), src.format());
+    ParallelRows(src.height(), static_cast<int64_t>(src.height()) * width * c.taps,
+                 [&](int begin, int end) {
+                     for (int y = begin; y < end; ++y) {
+                         const uint8_t* s = src.row(y);
+                         uint8_t* d = out.row(y);
+                         for (int x = 0; x < width; ++x, d += bpp) {
+                             const int32_t* w = &c.weights[static_cast<size_t>(x) * c.taps];
+                             const uint8_t* p = s + static_cast<size_t>(c.first[x]) * bpp;
+                             int32_t b = 0, g = 0, r = 0;
+                             for (int k = 0; k < c.taps; ++k, p += bpp) {
+                                 b += w[k] * p[0];
+                                 g += w[k] * p[1];
+                                 r += w[k] * p[2];
+                             }
+                             d[0] = Clamp8(b);
+                             d[1] = Clamp8(g);
+                             d[2] = Clamp8(r);
+                         }
+                     }
+                 });
+    return out;
+}
+
+Bitmap Vertical(const Bitmap& src, int height, const Contributions& c) {
+    const int bpp = src.bytesPerPixel();
+    const int rowBytes = src.width() * bpp;
+    Bitmap out(src.width(), height, src.format());
+    ParallelRows(height, static_cast<int64_t>(height) * src.width() * c.taps,
+                 [&](int begin, int end) {
+                     std::vector<int32_t> acc(rowBytes);
+                     for (int y = begin; y < end; ++y) {
+                         std::fill(acc.begin(), acc.end(), 0);
+                         const int32_t* w = &c.weights[static_cast<size_t>(y) * c.taps];
+                         for (int k = 0; k < c.taps; ++k) {
+                             if (w[k] == 0) continue;
+                             const uint8_t* s = src.row(c.first[y] + k);
+                             const int32_t wk = w[k];
+                             for (int i = 0; i < rowBytes; ++i) acc[i] += wk * s[i];
+                         }
+                         uint8_t* d = out.row(y);
+                         for (int i = 0; i < rowBytes; ++i) d[i] = Clamp8(acc[i]);
+                         if (bpp == 4) // the fourth byte carries no colour
+                             for (int x = 3; x < rowBytes; x += 4) d[x] = 0;
+                     }
+                 });
+    return out;
+}
+
+Bitmap Nearest(const Bitmap& src, int width, int height) {
+    const int bpp = src.bytesPerPixel();
+    std::vector<int> column(width);
+    for (int x = 0; x < width; ++x)
+        column[x] = static_cast<int>(static_cast<int64_t>(x) * src.width() / width) * bpp;
+    Bitmap out(width, height, src.format());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s =
+            src.row(static_cast<int>(static_cast<int64_t>(y) * src.height() / height));
+        uint8_t* d = out.row(y);
+        for (int x = 0; x < width; ++x, d += bpp) std::memcpy(d, s + column[x], bpp);
+    }
+    return out;
+}
+
+} // namespace
+
+Bitmap Resample(const Bitmap& picture, int width, int height, ResampleFilter filter) {
+    if (width < 0 || height < 0) throw ImageError("The picture size must not be negative");
+    if (width == 0) width = picture.width();
+    if (height == 0) height = picture.height();
+    if (picture.empty() || width == 0 || height == 0) return Bitmap(width, height);
+    Bitmap converted;
+    const Bitmap* src = &picture;
+    if (picture.indexed()) {
+        converted = picture;
+        converted.setFormat(PixelFormat::Bgr24);
+        src = &converted;
+    }
+    if (filter == ResampleFilter::None) return Nearest(*src, width, height);
+
+    Contributions cx = BuildContributions(src->width(), width, filter);
+    Contributions cy = BuildContributions(src->height(), height, filter);
+    // The cheaper order does the pass that shrinks the most first.
+    int64_t horizontalFirst =
+        int64_t(src->height()) * width * cx.taps + int64_t(width) * height * cy.taps;
+    int64_t verticalFirst =
+        int64_t(src->width()) * height * cy.taps + int64_t(width) * height * cx.taps;
+    if (horizontalFirst <= verticalFirst) return Vertical(Horizontal(*src, width, cx), height, cy);
+    return Horizontal(Vertical(*src, height, cy), width, cx);
+}

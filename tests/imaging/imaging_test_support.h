@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/bitmap.h"
+
+namespace imaging_test {
+
+inline const RgbColor Red{255, 0, 0};
+inline const RgbColor Blue{0, 0, 255};
+
+// A red "F" on blue, 6 x 5: no symmetry hides a flip, the odd size trips row padding, and red
+// against blue shows a channel swap.
+Bitmap LetterF(PixelFormat format = PixelFormat::Bgr24);
+
+// A fresh folder under the test's temporary directory, removed at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::filesystem::path path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs a shell command and returns its standard output; fails the test on a non-zero exit.
+std::string RunCommand(const std::string& command);
+
+// ImageMagick's view of a file: "<magick> <width> <height> <class> <colour space>", the class
+// being DirectClass or PseudoClass (a palette file).
+std::string Identify(const std::string& spec);
+// Pixels decoded by ImageMagick, top-down: three bytes R, G, B (or four with alpha) each.
+std::vector<uint8_t> MagickPixels(const std::string& spec, bool alpha = false);
+// The same layout from one of our bitmaps.
+std::vector<uint8_t> RgbBytes(const Bitmap& picture);
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+std::string HexDump(const std::vector<uint8_t>& bytes, size_t limit = 64);
+
+} // namespace imaging_test
