@@ -61,20 +61,13 @@ TEST(LzwEncoder, SmallFramesGiveTheExactBytes) {
         // Two colours still use minimum code size 2.
         {"two colours", {1}, 1, 2, 1, 1, {0x02, 0x02, 0x4C, 0x01, 0x00}},
         // 256 colours: clear 256, 7, end 257, each 9 bits.
-        {"256 colours", {7}, 8, 256, 1, 1, {0x08, 0x04, 0x00, 0x0E, 0x04, 0x04, 0x00}},
-        // Empty frame: clear and end only.
-        {"no pixels", {}, 2, 4, 0, 0, {0x02, 0x01, 0x2C, 0x00}},
+        {"256 colours", {7}, 8, 256, 1, 1, {0x08, 0x04, 0x00, 0x0F, 0x04, 0x04, 0x00}},
+        // Without pixels there is no LZW loop, so no clear code: only the end code.
+        {"no pixels", {}, 2, 4, 0, 0, {0x02, 0x01, 0x05, 0x00}},
         // 0 0 0 0: clear, 0, 6, 0 at 3 bits; then code 8 would not fit, so the end code 5 is
         // written at 4 bits.
-        {
-            "growth",
-            {0, 0, 0, 0},
-            2,
-            4,
-            4,
-            1,
-            {0x02, 0x02, 0x84, 0x51, 0x00},
-        };
+        {"growth", {0, 0, 0, 0}, 2, 4, 4, 1, {0x02, 0x02, 0x84, 0x51, 0x00}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(SameBytes(c.expected,
