@@ -44,7 +44,7 @@ void Check(liq_error e, const char* what) {
 } // namespace
 
 // Bands bound libimagequant's working copy, which holds several floats per pixel.
-Bitmap ReduceColors(const Bitmap& picture, int maxColors, int64_t bandPixels) {
+Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels) {
     if (maxColors < 2 || maxColors > 256) throw ImageError("Colour count must be 2 to 256");
     Bitmap direct;
     const Bitmap* src = &picture;
@@ -132,13 +132,13 @@ Bitmap ConvertToDepth(const Bitmap& picture, int bitsPerPixel, MonochromeDither 
     case 1: return ReduceToMonochrome(picture, dither);
     case 4: {
         if (picture.format() == PixelFormat::Indexed4) return picture;
-        Bitmap out = ReduceColors(picture, 16);
+        Bitmap out = ReduceToPalette(picture, 16);
         out.setFormat(PixelFormat::Indexed4);
         return out;
     }
     case 8:
         if (picture.format() == PixelFormat::Indexed8) return picture;
-        return ReduceColors(picture, 256);
+        return ReduceToPalette(picture, 256);
     case 24: {
         Bitmap out = picture;
         out.setFormat(PixelFormat::Bgr24);

@@ -11,7 +11,8 @@
 // most bandPixels, so a tall strip of many frames shares one palette without a full-size working
 // copy.
 constexpr int64_t ReductionBandPixels = int64_t(1) << 21;
-Bitmap ReduceColors(const Bitmap& picture, int maxColors, int64_t bandPixels = ReductionBandPixels);
+Bitmap ReduceToPalette(const Bitmap& picture, int maxColors,
+                       int64_t bandPixels = ReductionBandPixels);
 
 // Black and white through the GIF document's monochrome reduction: a 1-bit picture whose palette
 // is black (0) and white (1).

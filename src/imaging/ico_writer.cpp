@@ -45,7 +45,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
         }
     } else {
         const int entries = 1 << bits;
-        colours = ReduceColors(square, anyMasked ? entries - 1 : entries);
+        colours = ReduceToPalette(square, anyMasked ? entries - 1 : entries);
         if (anyMasked) {
             const uint8_t black = static_cast<uint8_t>(colours.palette().size());
             colours.palette().push_back(RgbColor{});

@@ -30,17 +30,17 @@ Bitmap Stripes(int width, int height) {
 
 } // namespace
 
-TEST(ReduceColors, FewColoursStayExact) {
+TEST(ReduceToPalette, FewColoursStayExact) {
     for (int maxColors : {16, 256}) {
         Bitmap s = Stripes(23, 17);
-        Bitmap r = ReduceColors(s, maxColors);
+        Bitmap r = ReduceToPalette(s, maxColors);
         EXPECT_EQ(r.format(), PixelFormat::Indexed8);
         EXPECT_LE(r.palette().size(), 5u);
         EXPECT_EQ(RgbBytes(r), RgbBytes(s)) << maxColors;
     }
 }
 
-TEST(ReduceColors, ManyColoursStayWithinTheCount) {
+TEST(ReduceToPalette, ManyColoursStayWithinTheCount) {
     Bitmap g(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
@@ -48,7 +48,7 @@ TEST(ReduceColors, ManyColoursStayWithinTheCount) {
                        {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
                         static_cast<uint8_t>((x + y) * 2)});
     for (int maxColors : {2, 16, 256}) {
-        Bitmap r = ReduceColors(g, maxColors);
+        Bitmap r = ReduceToPalette(g, maxColors);
         EXPECT_LE(r.palette().size(), static_cast<size_t>(maxColors));
         EXPECT_LE(Colours(r).size(), static_cast<size_t>(maxColors));
         double error = 0;
@@ -58,16 +58,16 @@ TEST(ReduceColors, ManyColoursStayWithinTheCount) {
     }
 }
 
-TEST(ReduceColors, TallPictureSharesOnePaletteAcrossBands) {
+TEST(ReduceToPalette, TallPictureSharesOnePaletteAcrossBands) {
     // Bands of 7 rows: every band sees the same five colours and must map them exactly.
     Bitmap s = Stripes(16, 100);
-    Bitmap r = ReduceColors(s, 256, 16 * 7);
+    Bitmap r = ReduceToPalette(s, 256, 16 * 7);
     EXPECT_EQ(RgbBytes(r), RgbBytes(s));
     Bitmap g(8, 90);
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 8; ++x)
             g.setPixel(x, y, {static_cast<uint8_t>(y * 2), static_cast<uint8_t>(x * 30), 128});
-    Bitmap rg = ReduceColors(g, 16, 8 * 10);
+    Bitmap rg = ReduceToPalette(g, 16, 8 * 10);
     EXPECT_LE(Colours(rg).size(), 16u);
 }
 
