@@ -37,7 +37,8 @@ double Lanczos3(double x) {
 struct Contributions {
     int taps = 0;
     std::vector<int> first;
-    std::vector<int32_t> weights;
+    // 16-bit so the multiply-adds vectorise as 16 x 16 -> 32-bit products.
+    std::vector<int16_t> weights;
 };
 
 Contributions BuildContributions(int source, int target, ResampleFilter filter) {
@@ -75,15 +76,15 @@ Contributions BuildContributions(int source, int target, ResampleFilter filter) 
         int shift = std::max(0, start + c.taps - source);
         int first = start - shift;
         c.first[i] = first;
-        int32_t* out = &c.weights[static_cast<size_t>(i) * c.taps];
+        int16_t* out = &c.weights[static_cast<size_t>(i) * c.taps];
         int total = 0, largest = 0;
         for (int j = start; j < stop; ++j) {
             int k = j - first;
-            out[k] = static_cast<int32_t>(std::lround(w[j - start] / sum * WeightOne));
+            out[k] = static_cast<int16_t>(std::lround(w[j - start] / sum * WeightOne));
             total += out[k];
             if (std::abs(out[k]) > std::abs(out[largest])) largest = k;
         }
-        out[largest] += WeightOne - total;
+        out[largest] = static_cast<int16_t>(out[largest] + WeightOne - total);
     }
     return c;
 }
@@ -111,21 +112,30 @@ Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c) {
     Bitmap out(width, src.height(), src.format());
     ParallelRows(src.height(), static_cast<int64_t>(src.height()) * width * c.taps,
                  [&](int begin, int end) {
+                     // Each row is widened to four 16-bit lanes a pixel so a tap is one vector
+                     // step. Locals, not captures, so that stores cannot alias the bounds.
+                     const int sourceWidth = src.width(), taps = c.taps;
+                     const int16_t* weights = c.weights.data();
+                     const int* first = c.first.data();
+                     std::vector<int16_t> wide(static_cast<size_t>(sourceWidth) * 4);
                      for (int y = begin; y < end; ++y) {
                          const uint8_t* s = src.row(y);
+                         for (int x = 0; x < sourceWidth; ++x, s += bpp) {
+                             wide[x * 4] = s[0];
+                             wide[x * 4 + 1] = s[1];
+                             wide[x * 4 + 2] = s[2];
+                             wide[x * 4 + 3] = 0;
+                         }
                          uint8_t* d = out.row(y);
                          for (int x = 0; x < width; ++x, d += bpp) {
-                             const int32_t* w = &c.weights[static_cast<size_t>(x) * c.taps];
-                             const uint8_t* p = s + static_cast<size_t>(c.first[x]) * bpp;
-                             int32_t b = 0, g = 0, r = 0;
-                             for (int k = 0; k < c.taps; ++k, p += bpp) {
-                                 b += w[k] * p[0];
-                                 g += w[k] * p[1];
-                                 r += w[k] * p[2];
-                             }
-                             d[0] = Clamp8(b);
-                             d[1] = Clamp8(g);
-                             d[2] = Clamp8(r);
+                             const int16_t* w = weights + static_cast<size_t>(x) * taps;
+                             const int16_t* p = wide.data() + static_cast<size_t>(first[x]) * 4;
+                             int32_t acc[4] = {0, 0, 0, 0};
+                             for (int k = 0; k < taps; ++k, p += 4)
+                                 for (int lane = 0; lane < 4; ++lane) acc[lane] += w[k] * p[lane];
+                             d[0] = Clamp8(acc[0]);
+                             d[1] = Clamp8(acc[1]);
+                             d[2] = Clamp8(acc[2]);
                          }
                      }
                  });
@@ -138,18 +148,22 @@ Bitmap Vertical(const Bitmap& src, int height, const Contributions& c) {
     Bitmap out(src.width(), height, src.format());
     ParallelRows(height, static_cast<int64_t>(height) * src.width() * c.taps,
                  [&](int begin, int end) {
-                     std::vector<int32_t> acc(rowBytes);
+                     // Locals, not captures: the stores below could otherwise alias the loop bound
+                     // and keep the loops from vectorising.
+                     const int n = rowBytes, taps = c.taps;
+                     std::vector<int32_t> sums(n);
+                     int32_t* acc = sums.data();
                      for (int y = begin; y < end; ++y) {
-                         std::fill(acc.begin(), acc.end(), 0);
-                         const int32_t* w = &c.weights[static_cast<size_t>(y) * c.taps];
-                         for (int k = 0; k < c.taps; ++k) {
+                         std::fill(acc, acc + n, 0);
+                         const int16_t* w = &c.weights[static_cast<size_t>(y) * taps];
+                         for (int k = 0; k < taps; ++k) {
                              if (w[k] == 0) continue;
                              const uint8_t* s = src.row(c.first[y] + k);
-                             const int32_t wk = w[k];
-                             for (int i = 0; i < rowBytes; ++i) acc[i] += wk * s[i];
+                             const int16_t wk = w[k];
+                             for (int i = 0; i < n; ++i) acc[i] += wk * s[i];
                          }
                          uint8_t* d = out.row(y);
-                         for (int i = 0; i < rowBytes; ++i) d[i] = Clamp8(acc[i]);
+                         for (int i = 0; i < n; ++i) d[i] = Clamp8(acc[i]);
                          if (bpp == 4) // the fourth byte carries no colour
                              for (int x = 3; x < rowBytes; x += 4) d[x] = 0;
                      }
@@ -190,11 +204,12 @@ Bitmap Resample(const Bitmap& picture, int width, int height, ResampleFilter fil
 
     Contributions cx = BuildContributions(src->width(), width, filter);
     Contributions cy = BuildContributions(src->height(), height, filter);
-    // The cheaper order does the pass that shrinks the most first.
-    int64_t horizontalFirst =
-        int64_t(src->height()) * width * cx.taps + int64_t(width) * height * cy.taps;
-    int64_t verticalFirst =
-        int64_t(src->width()) * height * cy.taps + int64_t(width) * height * cx.taps;
-    if (horizontalFirst <= verticalFirst) return Vertical(Horizontal(*src, width, cx), height, cy);
+    // The cheaper order; a horizontal tap costs about three vertical ones, which run on whole
+    // rows at once.
+    const int64_t horizontalFirst =
+        3 * int64_t(src->height()) * width * cx.taps + int64_t(width) * height * cy.taps;
+    const int64_t verticalFirst =
+        int64_t(src->width()) * height * cy.taps + 3 * int64_t(width) * height * cx.taps;
+    if (horizontalFirst < verticalFirst) return Vertical(Horizontal(*src, width, cx), height, cy);
     return Horizontal(Vertical(*src, height, cy), width, cx);
 }
