@@ -116,3 +116,27 @@ TEST(MagickReadBack, IconWithoutTransparencyIsOpaque) {
     ASSERT_EQ(rgba.size(), 32u * 32 * 4);
     for (size_t i = 3; i < rgba.size(); i += 4) ASSERT_EQ(rgba[i], 255) << i;
 }
+
+TEST(MagickReadBack, EveryCaptureTypeWithItsDefaults) {
+    // The dialog's fifteen types in order, with ImageMagick's name for what it finds; the two
+    // JPEG 2000 files are read by OpenJPEG in their own test.
+    const char* expected[15] = {"JPEG", "GIF", "TIFF", "PCX", "PNG",   "BMP3",  "BMP2", "TGA",
+                                "PPM",  "PPM", "PGM",  "PBM", nullptr, nullptr, "DCX"};
+    const char* extensions[15] = {"jpg", "gif", "tif", "pcx", "png", "bmp", "bmp", "tga",
+                                  "pxm", "ppm", "pgm", "pbm", "jp2", "j2k", "dcx"};
+    TempDir dir;
+    const Bitmap f = LetterF();
+    for (int type = 1; type <= 15; ++type) {
+        SCOPED_TRACE(type);
+        const std::optional<ImageFormat> format = FormatForCaptureType(type);
+        ASSERT_TRUE(format);
+        const std::string path = dir.file("c" + std::to_string(type) + "." + extensions[type - 1]);
+        WriteImageFile(f, path, *format, DefaultOptions(*format));
+        ASSERT_GT(ReadFile(path).size(), 0u);
+        if (!expected[type - 1]) continue;
+        const std::string magick = expected[type - 1];
+        // ".pxm" is no name ImageMagick knows; the others go by their extension.
+        const std::string spec = type == 9 ? "PPM:" + path : path;
+        EXPECT_EQ(Identify(spec).rfind(magick + " 6 5 ", 0), 0u) << Identify(spec);
+    }
+}
