@@ -107,36 +107,53 @@ template <typename Body> void ParallelRows(int count, int64_t work, Body body) {
     helper.join();
 }
 
+// The hot loops get a second build for AVX2, chosen when the program loads; both builds compute
+// the same integers.
+#define LUMAFLIP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+
+LUMAFLIP_VECTOR_CLONES
+void AccumulateRow(int32_t* __restrict acc, const uint8_t* __restrict s, int16_t w, int n) {
+    for (int i = 0; i < n; ++i) acc[i] += w * s[i];
+}
+
+LUMAFLIP_VECTOR_CLONES
+void StoreRow(uint8_t* __restrict d, const int32_t* __restrict acc, int n) {
+    for (int i = 0; i < n; ++i) d[i] = Clamp8(acc[i]);
+}
+
+// One row through the horizontal filter; the source row is widened to four 16-bit lanes a pixel
+// so a tap is one vector step.
+LUMAFLIP_VECTOR_CLONES
+void FilterRow(uint8_t* __restrict d, int bpp, const int16_t* __restrict wide,
+               const int16_t* __restrict weights, const int* __restrict first, int width,
+               int taps) {
+    for (int x = 0; x < width; ++x, d += bpp) {
+        const int16_t* w = weights + static_cast<size_t>(x) * taps;
+        const int16_t* p = wide + static_cast<size_t>(first[x]) * 4;
+        int32_t acc[4] = {0, 0, 0, 0};
+        for (int k = 0; k < taps; ++k, p += 4)
+            for (int lane = 0; lane < 4; ++lane) acc[lane] += w[k] * p[lane];
+        d[0] = Clamp8(acc[0]);
+        d[1] = Clamp8(acc[1]);
+        d[2] = Clamp8(acc[2]);
+    }
+}
+
 Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c) {
     const int bpp = src.bytesPerPixel();
     Bitmap out(width, src.height(), src.format());
     ParallelRows(src.height(), static_cast<int64_t>(src.height()) * width * c.taps,
                  [&](int begin, int end) {
-                     // Each row is widened to four 16-bit lanes a pixel so a tap is one vector
-                     // step. Locals, not captures, so that stores cannot alias the bounds.
-                     const int sourceWidth = src.width(), taps = c.taps;
-                     const int16_t* weights = c.weights.data();
-                     const int* first = c.first.data();
-                     std::vector<int16_t> wide(static_cast<size_t>(sourceWidth) * 4);
+                     std::vector<int16_t> wide(static_cast<size_t>(src.width()) * 4);
                      for (int y = begin; y < end; ++y) {
                          const uint8_t* s = src.row(y);
-                         for (int x = 0; x < sourceWidth; ++x, s += bpp) {
+                         for (int x = 0; x < src.width(); ++x, s += bpp) {
                              wide[x * 4] = s[0];
                              wide[x * 4 + 1] = s[1];
                              wide[x * 4 + 2] = s[2];
-                             wide[x * 4 + 3] = 0;
                          }
-                         uint8_t* d = out.row(y);
-                         for (int x = 0; x < width; ++x, d += bpp) {
-                             const int16_t* w = weights + static_cast<size_t>(x) * taps;
-                             const int16_t* p = wide.data() + static_cast<size_t>(first[x]) * 4;
-                             int32_t acc[4] = {0, 0, 0, 0};
-                             for (int k = 0; k < taps; ++k, p += 4)
-                                 for (int lane = 0; lane < 4; ++lane) acc[lane] += w[k] * p[lane];
-                             d[0] = Clamp8(acc[0]);
-                             d[1] = Clamp8(acc[1]);
-                             d[2] = Clamp8(acc[2]);
-                         }
+                         FilterRow(out.row(y), bpp, wide.data(), c.weights.data(), c.first.data(),
+                                   width, c.taps);
                      }
                  });
     return out;
@@ -148,22 +165,15 @@ Bitmap Vertical(const Bitmap& src, int height, const Contributions& c) {
     Bitmap out(src.width(), height, src.format());
     ParallelRows(height, static_cast<int64_t>(height) * src.width() * c.taps,
                  [&](int begin, int end) {
-                     // Locals, not captures: the stores below could otherwise alias the loop bound
-                     // and keep the loops from vectorising.
-                     const int n = rowBytes, taps = c.taps;
-                     std::vector<int32_t> sums(n);
-                     int32_t* acc = sums.data();
+                     std::vector<int32_t> acc(rowBytes);
                      for (int y = begin; y < end; ++y) {
-                         std::fill(acc, acc + n, 0);
-                         const int16_t* w = &c.weights[static_cast<size_t>(y) * taps];
-                         for (int k = 0; k < taps; ++k) {
-                             if (w[k] == 0) continue;
-                             const uint8_t* s = src.row(c.first[y] + k);
-                             const int16_t wk = w[k];
-                             for (int i = 0; i < n; ++i) acc[i] += wk * s[i];
-                         }
+                         std::fill(acc.begin(), acc.end(), 0);
+                         const int16_t* w = &c.weights[static_cast<size_t>(y) * c.taps];
+                         for (int k = 0; k < c.taps; ++k)
+                             if (w[k] != 0)
+                                 AccumulateRow(acc.data(), src.row(c.first[y] + k), w[k], rowBytes);
                          uint8_t* d = out.row(y);
-                         for (int i = 0; i < n; ++i) d[i] = Clamp8(acc[i]);
+                         StoreRow(d, acc.data(), rowBytes);
                          if (bpp == 4) // the fourth byte carries no colour
                              for (int x = 3; x < rowBytes; x += 4) d[x] = 0;
                      }
