@@ -59,7 +59,9 @@ bool FFmpegLibraries::Load(const std::string& folder, std::string& error) {
             // so the folder's copies are used throughout.
             if (std::filesystem::is_regular_file(path, ec)) name = path.string();
         }
-        handles_[i] = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Kept mapped after dlclose: FFmpeg's dependencies leave threads, exit handlers and
+        // global allocations behind that must not outlive their code.
+        handles_[i] = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handles_[i]) {
             error = "Load library " + name + " error: " + LoaderMessage();
             Unload();
