@@ -97,12 +97,13 @@ void PaintBezel(QPainter& p, const QRect& inner) {
 }
 
 void PaintWindowEdge(QPainter& p, int width, int height) {
+    // Only below the title bar: the title-bar buttons lie over its top rows, and the bar is dark
+    // enough without an outline.
     p.save();
+    p.setClipRect(0, kTitleHeight, width, height - kTitleHeight);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kChromeLine, 1));
     p.drawRoundedRect(QRectF(1.5, 1.5, width - 2.0, height - 2.0), 4.5, 4.5);
-    p.setPen(QPen(QColor(255, 255, 255, 28), 1));
-    p.drawLine(QPointF(6, 2.5), QPointF(width - 5, 2.5));
     p.restore();
 }
 
