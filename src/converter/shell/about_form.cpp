@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 
 #include "build_settings.h"
+#include "controls/zup_button.h"
 #include "converter/shell/picture_box.h"
-#include "converter/shell/zup_button_stand_in.h"
 #include "platform/shell_open.h"
 #include "platform/window_frame.h"
 #include "skin/skin.h"
@@ -41,10 +41,11 @@ Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     ZUPButton2 = new TZUPButton(this);
     ZUPButton2->setPicture(skin::CloseButtonStrip());
     ZUPButton2->setGeometry(343, 1, 45, 19);
-    connect(ZUPButton2, &TZUPButton::clicked, this, &Tabout_form::ZUPButton2Click);
+    connect(ZUPButton2, &TZUPButton::OnClick, this, &Tabout_form::ZUPButton2Click);
 
     const QColor text = skin::Colors().panelText;
-    const QString textStyle = QStringLiteral("color: %1; background: transparent;").arg(text.name());
+    const QString textStyle =
+        QStringLiteral("color: %1; background: transparent;").arg(text.name());
     Label1 = new QLabel(QStringLiteral("4.4"), this);
     QFont versionFont = Label1->font();
     versionFont.setBold(true);
@@ -68,8 +69,14 @@ Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
 }
 
-void Tabout_form::Image1MouseDown() { platform::StartWindowDrag(this); }
+void Tabout_form::Image1MouseDown() {
+    platform::StartWindowDrag(this);
+}
 
-void Tabout_form::ZUPButton2Click() { close(); }
+void Tabout_form::ZUPButton2Click() {
+    close();
+}
 
-void Tabout_form::Label3Click() { platform::OpenWebAddress(Label3->text()); }
+void Tabout_form::Label3Click() {
+    platform::OpenWebAddress(Label3->text());
+}

@@ -12,7 +12,7 @@ class Tabout_form : public QDialog {
 public:
     explicit Tabout_form(QWidget* parent = nullptr);
 
-    TPictureBox* Image1; // background
+    TPictureBox* Image1;    // background
     TZUPButton* ZUPButton2; // close
     QLabel* Label1;         // version
     QLabel* Label2;         // "Learn more information please visit"

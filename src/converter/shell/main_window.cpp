@@ -282,15 +282,15 @@ void TForm1::buildLayout() {
     CheckUpdate1->setData(99);
     About1 = PopupMenu->addAction(QStringLiteral("About"));
 
-    connect(EXIT_BUTTON, &TZUPButton::clicked, this, &TForm1::EXIT_BUTTONClick);
-    connect(MIN_BUTTON, &TZUPButton::clicked, this, &TForm1::MIN_BUTTONClick);
-    connect(HELP_BUTTON, &TZUPButton::clicked, this, &TForm1::HELP_BUTTONClick);
-    connect(HOME_BUTTON, &TZUPButton::clicked, this, &TForm1::HOME_BUTTONClick);
-    connect(ZUPButton3, &TZUPButton::clicked, this, &TForm1::ZUPButton3Click);
-    connect(ZUPButton4, &TZUPButton::clicked, this, &TForm1::ZUPButton4Click);
-    connect(ZUPButton2, &TZUPButton::clicked, this, &TForm1::ZUPButton2Click);
-    connect(PLAY_BUTTON, &TZUPButton::clicked, this, &TForm1::PLAY_BUTTONClick);
-    connect(PAUSE_BUTTON, &TZUPButton::clicked, this, &TForm1::PAUSE_BUTTONClick);
+    connect(EXIT_BUTTON, &TZUPButton::OnClick, this, &TForm1::EXIT_BUTTONClick);
+    connect(MIN_BUTTON, &TZUPButton::OnClick, this, &TForm1::MIN_BUTTONClick);
+    connect(HELP_BUTTON, &TZUPButton::OnClick, this, &TForm1::HELP_BUTTONClick);
+    connect(HOME_BUTTON, &TZUPButton::OnClick, this, &TForm1::HOME_BUTTONClick);
+    connect(ZUPButton3, &TZUPButton::OnClick, this, &TForm1::ZUPButton3Click);
+    connect(ZUPButton4, &TZUPButton::OnClick, this, &TForm1::ZUPButton4Click);
+    connect(ZUPButton2, &TZUPButton::OnClick, this, &TForm1::ZUPButton2Click);
+    connect(PLAY_BUTTON, &TZUPButton::OnClick, this, &TForm1::PLAY_BUTTONClick);
+    connect(PAUSE_BUTTON, &TZUPButton::OnClick, this, &TForm1::PAUSE_BUTTONClick);
     connect(ProductInfo1, &QAction::triggered, this, &TForm1::ProductInfo1Click);
     connect(CheckUpdate1, &QAction::triggered, this, &TForm1::CheckUpdate1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -312,13 +312,21 @@ void TForm1::FormCreate() {
     FrameBitmap = std::make_unique<Bitmap>();
 }
 
-void TForm1::FormShow() { move(platform::CentredOnScreen(size())); }
+void TForm1::FormShow() {
+    move(platform::CentredOnScreen(size()));
+}
 
-void TForm1::MAIN_IMAGEMouseDown() { platform::StartWindowDrag(this); }
+void TForm1::MAIN_IMAGEMouseDown() {
+    platform::StartWindowDrag(this);
+}
 
-void TForm1::EXIT_BUTTONClick() { close(); }
+void TForm1::EXIT_BUTTONClick() {
+    close();
+}
 
-void TForm1::MIN_BUTTONClick() { showMinimized(); }
+void TForm1::MIN_BUTTONClick() {
+    showMinimized();
+}
 
 void TForm1::HELP_BUTTONClick() {
     platform::OpenPath(ExeFolder + QStringLiteral("Lumaflip Help.html"));
@@ -328,7 +336,9 @@ void TForm1::HOME_BUTTONClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::HomePage));
 }
 
-void TForm1::ZUPButton3Click() { PopupMenu->popup(ZUPButton3->mapToGlobal(QPoint(0, 20))); }
+void TForm1::ZUPButton3Click() {
+    PopupMenu->popup(ZUPButton3->mapToGlobal(QPoint(0, 20)));
+}
 
 void TForm1::ProductInfo1Click() {
     platform::OpenMailAddress(QString::fromUtf8(build_settings::SupportMail));
@@ -373,9 +383,13 @@ void TForm1::FormKeyUp(int key) {
     if (key == Qt::Key_Escape) EscapeHeld = false;
 }
 
-void TForm1::PLAY_BUTTONClick() { emit playClicked(); }
+void TForm1::PLAY_BUTTONClick() {
+    emit playClicked();
+}
 
-void TForm1::PAUSE_BUTTONClick() { emit pauseClicked(); }
+void TForm1::PAUSE_BUTTONClick() {
+    emit pauseClicked();
+}
 
 void TForm1::FormCloseQuery() {
     StopFlag = true;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
-#include "converter/shell/zup_button_stand_in.h"
+#include "controls/zup_button.h"
 #include "converter/video/video_source.h"
 #include "core/bitmap.h"
 #include "platform/prompts.h"
@@ -81,7 +81,7 @@ public:
     QSpinBox* space_info;
     QFrame* Bevel1;
     TPictureBox* effects_Image;
-    QLabel* Label11; // the current effect's name
+    QLabel* Label11;        // the current effect's name
     TZUPButton* ZUPButton1; // effects
     TZUPButton* RUN_BUTTON;
     TZUPButton* HELP_BUTTON;
@@ -93,8 +93,8 @@ public:
     QAction* CheckUpdate1; // "Support Twitter"
     QAction* About1;
 
-    QImage Image1;      // timeline background
-    QImage Image2;      // timeline fill column
+    QImage Image1;       // timeline background
+    QImage Image2;       // timeline fill column
     QImage main_button3; // the dialog buttons' sprite sheet
     platform::FileRequest OpenDialog1;
     QTimer Timer1; // playback refresh

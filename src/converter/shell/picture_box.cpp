@@ -14,6 +14,10 @@ void TPictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(rect(), picture_);
 }
 
-void TPictureBox::mousePressEvent(QMouseEvent* event) { emit mouseDown(event->button()); }
+void TPictureBox::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown(event->button());
+}
 
-void TPictureBox::mouseReleaseEvent(QMouseEvent* event) { emit mouseUp(event->button()); }
+void TPictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseUp(event->button());
+}

@@ -17,14 +17,18 @@ void runDeferred() {
 }
 } // namespace
 
-RunningLoop::RunningLoop() { ++loopDepth; }
+RunningLoop::RunningLoop() {
+    ++loopDepth;
+}
 
 RunningLoop::~RunningLoop() {
     if (--loopDepth == 0 && !deferred.empty())
         QTimer::singleShot(0, QCoreApplication::instance(), runDeferred);
 }
 
-int RunningLoop::depth() { return loopDepth; }
+int RunningLoop::depth() {
+    return loopDepth;
+}
 
 void RunningLoop::afterLoops(std::function<void()> work) {
     if (loopDepth == 0) {

@@ -22,7 +22,9 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
 
 } // namespace
 
-QString ScreenshotFolderRequested() { return qEnvironmentVariable("LUMAFLIP_SCREENSHOTS"); }
+QString ScreenshotFolderRequested() {
+    return qEnvironmentVariable("LUMAFLIP_SCREENSHOTS");
+}
 
 int TakeScreenshots(const QString& folder) {
     QDir().mkpath(folder);

@@ -39,9 +39,13 @@ void Tlogo_flash::Timer2Timer() {
     Timer1.start();
 }
 
-void Tlogo_flash::Image1MouseDown() { clickStep(); }
+void Tlogo_flash::Image1MouseDown() {
+    clickStep();
+}
 
-void Tlogo_flash::Image1MouseUp() { clickStep(); }
+void Tlogo_flash::Image1MouseUp() {
+    clickStep();
+}
 
 void Tlogo_flash::clickStep() {
     if (Timer1.isActive() && !FadingOut) {
@@ -71,6 +75,10 @@ void Tlogo_flash::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, picture_);
 }
 
-void Tlogo_flash::mousePressEvent(QMouseEvent*) { Image1MouseDown(); }
+void Tlogo_flash::mousePressEvent(QMouseEvent*) {
+    Image1MouseDown();
+}
 
-void Tlogo_flash::mouseReleaseEvent(QMouseEvent*) { Image1MouseUp(); }
+void Tlogo_flash::mouseReleaseEvent(QMouseEvent*) {
+    Image1MouseUp();
+}
