@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 
 namespace skin {
@@ -101,8 +102,11 @@ struct Palette {
 };
 const Palette& Colors();
 
-// A Qt style sheet for edits, spin boxes, combo boxes, progress bars, sliders, check and radio
-// buttons, flat push buttons, menus and tooltips, in the skin's colours.
+// The application palette for the standard widgets (meant for the Fusion style, which draws spin
+// boxes and drop-down lists from the palette), and a style sheet for edits, progress bars,
+// sliders, flat push and tool buttons, scroll bars, menus and tooltips in the skin's colours.
+// Neither sets a text colour on labels, check or radio buttons.
+QPalette WidgetPalette();
 QString WidgetStyleSheet();
 
 } // namespace skin
