@@ -41,8 +41,17 @@ int TakeScreenshots(const QString& folder) {
     about_form->move(platform::CentredOver(Form1->geometry(), about_form->size()));
     ok &= save(about_form, folder, QStringLiteral("about"));
 
+    const QString messages[] = {
+        QStringLiteral("                 Generation process finish!\r         Do you want to "
+                       "open destination folder?"),
+        QStringLiteral("       Can not be recognize the video format!"),
+        DialogFileName(QStringLiteral("a holiday by the sea, second day, evening.gif")) +
+            QStringLiteral("\ralready exist,overwrite currently file?"),
+    };
     for (int mode = 0; mode <= 2; ++mode) {
-        sure_Form->move(platform::CentredOver(Form1->geometry(), sure_Form->size()));
+        DialogMode = mode;
+        DialogMessage = messages[mode];
+        sure_Form->CentreOver(Form1);
         ok &= save(sure_Form, folder, QStringLiteral("message_mode_%1").arg(mode));
     }
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class TPictureBox;
+class TZUPImage;
 
 // The effect chooser, docked to the main window's right edge. Its buttons and slides attach
 // here.
@@ -11,7 +11,7 @@ class TForm3 : public QWidget {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    TPictureBox* Image1; // background
+    TZUPImage* Image1; // background
     // Set while the chooser moves with the main window; cleared during slides and while one
     // window repositions the other.
     bool Attached = false;

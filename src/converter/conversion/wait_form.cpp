@@ -1,4 +1,4 @@
-#include "converter/shell/wait_form.h"
+#include "converter/conversion/wait_form.h"
 
 TForm_wait::TForm_wait(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |

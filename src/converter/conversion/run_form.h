@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class TPictureBox;
+class TZUPImage;
 
 // The output window. Its options, strip and preview attach here.
 class TRUN_FORM : public QDialog {
@@ -10,5 +10,5 @@ class TRUN_FORM : public QDialog {
 public:
     explicit TRUN_FORM(QWidget* parent = nullptr);
 
-    TPictureBox* Image1; // background
+    TZUPImage* Image1; // background
 };
