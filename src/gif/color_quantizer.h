@@ -11,9 +11,10 @@
 struct TOctreeNode {
     bool Leaf = false;
     uint32_t PixelCount = 0;
-    uint32_t RedSum = 0;
-    uint32_t GreenSum = 0;
-    uint32_t BlueSum = 0;
+    // 64 bits so that a leaf of a very large picture cannot overflow.
+    uint64_t RedSum = 0;
+    uint64_t GreenSum = 0;
+    uint64_t BlueSum = 0;
     TOctreeNode* Children[8] = {};
     TOctreeNode* NextReducible = nullptr;
 };

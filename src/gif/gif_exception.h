@@ -32,4 +32,5 @@ inline constexpr const char* sGIFUnsupportedPixelFormat = "Unsupported PixelForm
 inline constexpr const char* sGIFInvalidDimensions = "Invalid image dimensions";
 inline constexpr const char* sGIFNoDIB = "Image has no DIB";
 inline constexpr const char* sGIFInvalidReduction = "Invalid reduction method";
+inline constexpr const char* sGIFInvalidDither = "Invalid dither method";
 inline constexpr const char* sGIFStreamWriteError = "Stream write error";

@@ -9,7 +9,8 @@
 // Reduces a bitmap to an 8-bit indexed bitmap of the same size whose 256-entry table starts
 // with the palette of the reduction kind (black after it); rkNone gives a 24-bit copy. The
 // caller owns the result. Kinds that need a palette from outside (rkQuantizeWindows,
-// rkCustomPalette) fail with "Invalid reduction method".
+// rkCustomPalette) fail with "Invalid reduction method", ditherers not provided here with
+// "Invalid dither method".
 Bitmap ReduceColors(const Bitmap& bitmap, TReductionKind reduction, TDitherKind dither,
                     int quantizeBits);
 
@@ -20,6 +21,7 @@ public:
     const uint8_t* ScanLine(int y) const { return source_->row(y); }
     int Width() const { return source_->width(); }
     int Height() const { return source_->height(); }
+    const Bitmap& Source() const { return *source_; }
 
 private:
     const Bitmap* source_;
