@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "core/bitmap.h"
 #include "gif/gif_image.h"
@@ -44,7 +46,23 @@ struct Clip {
     uintmax_t peerSize = 0;
     double ourSeconds = 0;
     double peerSeconds = 0;
+    double ourCpuSeconds = 0;
+    double peerCpuSeconds = 0;
 };
+
+// On a shared machine wall time mostly measures the neighbours; CPU time is the fairer figure.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 std::vector<Clip>& Clips() {
     static std::vector<Clip> clips;
@@ -105,22 +123,26 @@ void PrepareClip(Clip& clip) {
 void BM_Ours(benchmark::State& state, Clip* clip) {
     const std::string out = (WorkDir() / (clip->name + "-ours.gif")).string();
     double total = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto image = std::make_unique<TGIFImage>();
         BuildDocument(*image, clip->reduced);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         OptimizeFrames(*image, {osCrop, osMergeUnchanged, osCleanup, osColorMaps, osReduceColors},
                        rkNone, dkNearest, 8);
         MergeColorMaps(*image);
         image->SaveToFile(out);
+        cpu += ProcessCpuSeconds() - cpuStart;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         image.reset();
         state.ResumeTiming();
     }
     clip->ourSeconds = total / static_cast<double>(state.iterations());
+    clip->ourCpuSeconds = cpu / static_cast<double>(state.iterations());
     clip->ourSize = std::filesystem::file_size(out);
     state.counters["bytes"] = static_cast<double>(clip->ourSize);
 }
@@ -129,15 +151,19 @@ void BM_Gifsicle(benchmark::State& state, Clip* clip) {
     const std::string out = (WorkDir() / (clip->name + "-gifsicle.gif")).string();
     const std::string command = "gifsicle -O3 '" + clip->unoptimizedPath + "' -o '" + out + "'";
     double total = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ChildrenCpuSeconds();
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("gifsicle failed");
             return;
         }
+        cpu += ChildrenCpuSeconds() - cpuStart;
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     clip->peerSeconds = total / static_cast<double>(state.iterations());
+    clip->peerCpuSeconds = cpu / static_cast<double>(state.iterations());
     clip->peerSize = std::filesystem::file_size(out);
     state.counters["bytes"] = static_cast<double>(clip->peerSize);
 }
@@ -167,16 +193,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%-8s %12s %12s %12s %11s %10s %10s %10s\n", "clip", "unoptimised", "ours B",
-                "gifsicle B", "size ratio", "ours ms", "peer ms", "time ratio");
+    std::printf("\n%-8s %11s %10s %10s %6s %9s %9s %6s %9s %9s %6s\n", "clip", "unoptimised",
+                "ours B", "peer B", "ratio", "ours ms", "peer ms", "ratio", "ours cpu", "peer cpu",
+                "ratio");
     for (const Clip& clip : Clips()) {
         if (clip.ourSize == 0 || clip.peerSize == 0) continue;
-        std::printf("%-8s %12ju %12ju %12ju %11.3f %10.1f %10.1f %10.3f\n", clip.name.c_str(),
-                    clip.unoptimizedSize, clip.ourSize, clip.peerSize,
+        std::printf("%-8s %11ju %10ju %10ju %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f\n",
+                    clip.name.c_str(), clip.unoptimizedSize, clip.ourSize, clip.peerSize,
                     double(clip.ourSize) / double(clip.peerSize), clip.ourSeconds * 1000,
-                    clip.peerSeconds * 1000, clip.ourSeconds / clip.peerSeconds);
+                    clip.peerSeconds * 1000, clip.ourSeconds / clip.peerSeconds,
+                    clip.ourCpuSeconds * 1000, clip.peerCpuSeconds * 1000,
+                    clip.ourCpuSeconds / clip.peerCpuSeconds);
     }
-    std::printf("ratios are ours / gifsicle -O3 (below 1 is smaller or faster)\n");
+    std::printf("peer is gifsicle -O3; ratios are ours / peer (below 1 is smaller or faster)\n");
     std::filesystem::remove_all(WorkDir());
     return 0;
 }
