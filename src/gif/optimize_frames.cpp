@@ -145,19 +145,19 @@ void MergeWithReference(TGIFImage& image, TGIFSubImage& frame, const TGIFSubImag
     const TGIFColorMap& referenceMap = reference.ActiveColorMap();
     const int referenceTransparent = reference.Transparent ? TransparentIndex(reference) : -1;
     for (int y = overlap.top; y < overlap.bottom; ++y) {
-        uint8_t* frameRow = frame.ScanLine(y - frame.Top()) - frame.Left();
-        const uint8_t* referenceRow = reference.Pixels.data() +
-                                      static_cast<size_t>(y - reference.Top()) * reference.Width() -
-                                      reference.Left();
+        uint8_t* frameRow = frame.ScanLine(y - frame.Top());
+        const uint8_t* referenceRow =
+            reference.Pixels.data() + static_cast<size_t>(y - reference.Top()) * reference.Width();
         for (int x = overlap.left; x < overlap.right; ++x) {
-            const int f = frameRow[x];
-            const int r = referenceRow[x];
+            uint8_t& pixel = frameRow[x - frame.Left()];
+            const int f = pixel;
+            const int r = referenceRow[x - reference.Left()];
             if (f == transparent || r == referenceTransparent) continue;
             if (f >= frameMap.Count() || r >= referenceMap.Count() ||
                 frameMap.Data()[f] != referenceMap.Data()[r])
                 continue;
             if (transparent < 0) transparent = ChooseTransparentIndex(image, frame);
-            frameRow[x] = static_cast<uint8_t>(transparent);
+            pixel = static_cast<uint8_t>(transparent);
         }
     }
 

@@ -112,6 +112,19 @@ TEST(OptimizeFrames, FrameWithFull256EntryMapIsLeftAsItIs) {
     EXPECT_EQ(second.Pixels, pixels);
 }
 
+// Only the overlap is compared, position by position on the screen.
+TEST(OptimizeFrames, MergeComparesOffsetFramesWhereTheyOverlap) {
+    TGIFImage image;
+    AddIndexedFrame(image, 4, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {kRed, kGreen}, 10);
+    TGIFSubImage& frame = AddIndexedFrame(image, 3, 2, {0, 0, 0, 0, 1, 0}, {kRed, kGreen}, 10);
+    frame.SetBounds(2, 1, 3, 2);
+    OptimizeFrames(image, {osMergeUnchanged}, rkNone, dkNearest, 8);
+    ASSERT_TRUE(frame.Transparent);
+    EXPECT_EQ(frame.GraphicControl->TransparentColorIndex(), 2);
+    EXPECT_EQ(frame.ColorMap.Colors(2), (RgbColor{0, 0, 0}));
+    EXPECT_EQ(frame.Pixels, (std::vector<uint8_t>{2, 2, 0, 2, 2, 0}));
+}
+
 // A run of frames equal to frame 0 is folded into frame 0, which must keep their time.
 TEST(OptimizeFrames, FramesFoldedIntoFrameZeroKeepTheirDuration) {
     for (TOptimizeSteps steps : {kStepsWithoutMerge, kAllSteps}) {
