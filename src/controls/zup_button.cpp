@@ -44,7 +44,7 @@ QImage workCopy(const QImage& src, const QRect& rect) {
 } // namespace
 
 TZUPButton::TZUPButton(QWidget* parent) : QWidget(parent) {
-    blendTable();
+    blendTable(); // built now, not in the middle of the first fade
     timer_.setInterval(FadeIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &TZUPButton::FadeTimerTick);
     setMouseTracking(true);

@@ -13,7 +13,7 @@ constexpr int kWidth = 788;
 constexpr int kHeight = 528;
 constexpr int kBarHeight = 27;
 constexpr QRect kContent(10, 34, 768, 432); // light panel holding every control but the bottom row
-constexpr int kColumnSplit = 505;           // between the player and the settings column
+constexpr int kColumnSplit = 503;           // between the player and the settings column
 
 void EtchedHorizontal(QPainter& p, int x0, int x1, int y) {
     p.fillRect(x0, y, x1 - x0, 1, kPanelBorder);
@@ -37,7 +37,7 @@ QImage PaintMainBackground() {
     PaintText(p, QRectF(514, 44, 256, 22), QStringLiteral("VIDEO INFORMATION"), 10, true,
               kAccentDark, Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(514, 66, 256, 1, kAccent);
-    for (int y : {138, 284, 342, 408}) EtchedHorizontal(p, 514, 770, y);
+    for (int y : {132, 284, 342, 408}) EtchedHorizontal(p, 514, 770, y);
 
     PaintWindowEdge(p, kWidth, kHeight);
     return img;

@@ -46,8 +46,7 @@ void BeginPainter(QPainter& p);          // antialiasing and smooth pixmap trans
 QColor TitleRowColor(int y);
 void PaintChrome(QPainter& p, const QRect& r); // vertical graphite gradient
 void PaintTitleBar(QPainter& p, int width, int height, const QString& title, bool withIcon);
-// The light rounded panel where controls sit; `sunken` draws a 1-px shadow above instead of a
-// highlight.
+// A rounded panel with a 1-px border: the light panels where controls sit.
 void PaintPanel(QPainter& p, const QRectF& r, const QColor& fill, const QColor& border,
                 qreal radius = 6);
 // A dark frame around a black area that a widget covers (display, preview, strip).

@@ -48,7 +48,7 @@ QImage CloseButtonStrip(); // 180 x 19
 
 // ---- splash and about box ----
 QImage Splash();          // 390 x 217
-QImage AboutBackground(); // 400 x 234; the version and link labels go at x >= 150, y 95..200
+QImage AboutBackground(); // 400 x 234; free for the version and link labels at x >= 140, y >= 98
 
 // ---- message dialog ----
 QImage MessageBackground(); // 363 x 197; message at 56, 70; buttons in the band y 148..177
@@ -92,7 +92,7 @@ QImage AppIcon(int size); // size x size
 // ---- colours and style for the standard widgets that sit on the pictures ----
 // Widgets sit on light panels framed by dark chrome; plain black label text is legible there.
 struct Palette {
-    QColor chrome;      // dark body around the panels
+    QColor chrome;      // dark body; also the window colour beyond a background picture
     QColor panel;       // the light panels where controls sit
     QColor panelText;   // text on the panels
     QColor chromeText;  // text on the dark body

@@ -96,7 +96,6 @@ QImage AboutBackground() {
               Qt::AlignLeft | Qt::AlignVCenter);
     PaintText(p, QRectF(140, 80, 250, 18), QStringLiteral("Video to GIF and picture converter"), 11,
               false, kMutedInk, Qt::AlignLeft | Qt::AlignVCenter);
-    p.fillRect(140, 102, 240, 1, kAccent);
     return img;
 }
 

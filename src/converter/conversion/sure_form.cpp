@@ -13,7 +13,6 @@ QString DialogMessage;
 uint8_t DialogYes = 0;
 uint8_t DialogYesToAll = 0;
 uint8_t DialogCancelled = 0;
-Tsure_Form* sure_Form = nullptr;
 
 namespace {
 

@@ -48,9 +48,6 @@ private:
     QImage sheet_; // main_button3
 };
 
-// Created by start-up; every caller shows its messages through this one dialog.
-extern Tsure_Form* sure_Form;
-
 // A file name as a message shows it: up to 40 characters, a longer one cut to 40 and "...".
 QString DialogFileName(const QString& fileName);
 
