@@ -52,17 +52,17 @@ Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     versionFont.setPixelSize(18);
     Label1->setFont(versionFont);
     Label1->setStyleSheet(textStyle);
-    Label1->setGeometry(150, 100, 230, 26);
+    Label1->setGeometry(150, 124, 230, 26);
 
     Label2 = new QLabel(QStringLiteral("Learn more information please visit"), this);
     Label2->setStyleSheet(textStyle);
-    Label2->setGeometry(150, 140, 240, 18);
+    Label2->setGeometry(150, 160, 240, 18);
 
     auto* link = new ClickLabel(QString::fromUtf8(build_settings::HomePage), this);
     link->setStyleSheet(
         QStringLiteral("color: #1a5fd6; text-decoration: underline; background: transparent;"));
     link->setCursor(Qt::PointingHandCursor);
-    link->setGeometry(150, 160, 240, 18);
+    link->setGeometry(150, 178, 240, 18);
     link->onClick = [this] { Label3Click(); };
     Label3 = link;
 

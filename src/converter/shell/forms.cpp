@@ -4,6 +4,7 @@ TForm1* Form1 = nullptr;
 TRUN_FORM* RUN_FORM = nullptr;
 Tabout_form* about_form = nullptr;
 Tlogo_flash* logo_flash = nullptr;
+Tsure_Form* sure_Form = nullptr;
 TForm3* Form3 = nullptr;
 TForm_wait* Form_wait = nullptr;
 

@@ -8,12 +8,12 @@
 #include "converter/shell/main_window.h"
 #include "converter/shell/splash_form.h"
 
-// The converter's windows, each created once at start; null before and after (the message
-// dialog's sure_Form is declared with it).
+// The converter's windows, each created once at start; null before and after.
 extern TForm1* Form1;
 extern TRUN_FORM* RUN_FORM;
 extern Tabout_form* about_form;
 extern Tlogo_flash* logo_flash;
+extern Tsure_Form* sure_Form;
 extern TForm3* Form3;
 extern TForm_wait* Form_wait;
 

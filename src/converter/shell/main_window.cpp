@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -59,7 +60,8 @@ QLineEdit* timeEdit(QWidget* parent, int left, bool colonBefore) {
     edit->setMaxLength(2);
     edit->setGeometry(left, 443, 18, 17);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setTextMargins(0, 0, 0, 0);
+    // Two digits fill the 18-pixel edit; the skin's padding would hide one.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     // The time edits offer no context menu.
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     if (colonBefore) {
@@ -429,7 +431,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         if (!closeDeferred_) {
             closeDeferred_ = true;
-            RunningLoop::afterLoops([this] { close(); });
+            RunningLoop::afterLoops([window = QPointer<TForm1>(this)] {
+                if (window) window->close();
+            });
         }
         return;
     }

@@ -1,5 +1,6 @@
 #include "converter/shell/splash_form.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "skin/skin.h"
@@ -81,4 +82,8 @@ void Tlogo_flash::mousePressEvent(QMouseEvent*) {
 
 void Tlogo_flash::mouseReleaseEvent(QMouseEvent*) {
     Image1MouseUp();
+}
+
+void Tlogo_flash::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) QDialog::keyPressEvent(event);
 }

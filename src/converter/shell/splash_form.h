@@ -30,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Only the fade ends the splash; a dialog's Escape would cut it short.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void clickStep();
