@@ -241,8 +241,7 @@ void TGIFSubImage::SaveToStream(std::ostream& stream) const {
     WriteByte(stream, packed);
     ColorMap.SaveToStream(stream);
 
-    // One encoder per thread keeps its 2 MiB table paged in from frame to frame.
-    thread_local TLZWEncoder encoder;
+    TLZWEncoder encoder;
     encoder.Compress(stream, bitsPerPixel, colorLimit, Pixels.data(), (packed & 0x40) != 0,
                      Height(), Width());
 }

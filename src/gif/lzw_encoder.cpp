@@ -1,5 +1,6 @@
 #include "gif/lzw_encoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -17,7 +18,13 @@ int64_t TGIFWriter::Seek(int64_t, int) {
 
 size_t TGIFWriter::Write(const void* buffer, size_t count) {
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
-    for (size_t i = 0; i < count; ++i) WriteByte(bytes[i]);
+    for (size_t done = 0; done < count;) {
+        size_t n = std::min(count - done, static_cast<size_t>(256 - fill_));
+        std::memcpy(buffer_ + fill_, bytes + done, n);
+        fill_ += static_cast<int>(n);
+        done += n;
+        if (fill_ == 256) Flush();
+    }
     return count;
 }
 
@@ -132,18 +139,12 @@ void THashTable::Insert(uint32_t key, int code) {
     throw std::logic_error("LZW hash table full");
 }
 
-void TDirectCodeTable::FreeDeleter::operator()(uint16_t* p) const {
-    std::free(p);
+TCompactHashTable::TCompactHashTable() {
+    std::memset(slots_, 0xFF, sizeof slots_);
 }
 
-TDirectCodeTable::TDirectCodeTable() {
-    // calloc hands out zeroed pages without touching them; only the entries used get paged in.
-    codes_.reset(static_cast<uint16_t*>(std::calloc(size_t{1} << 20, sizeof(uint16_t))));
-    if (!codes_) throw std::bad_alloc();
-}
-
-void TDirectCodeTable::Clear() {
-    for (int i = 0; i < writtenCount_; ++i) codes_[written_[i]] = 0;
+void TCompactHashTable::Clear() {
+    for (int i = 0; i < writtenCount_; ++i) slots_[written_[i]] = kEmpty;
     writtenCount_ = 0;
 }
 
@@ -158,39 +159,101 @@ template <class Table> void TLZWEncoderOf<Table>::Clear() {
 }
 
 template <class Table> void TLZWEncoderOf<Table>::DoCompress() {
+    // A prescan lets the common case skip the per-pixel colour check; a frame with a bad pixel
+    // takes the checked loop, which fails at the same pixel with the same output so far.
+    bool checked = false;
+    if (colorLimit_ < 256) {
+        uint8_t largest = 0;
+        WalkRows([&](const uint8_t* row) {
+            for (int x = 0; x < width_; ++x) largest = std::max(largest, row[x]);
+        });
+        checked = largest >= colorLimit_;
+    }
+    if (checked)
+        Run<true>();
+    else
+        Run<false>();
+}
+
+// The whole loop works on locals: stores of output bytes could otherwise alias every member
+// and force reloads on each pixel.
+template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() {
     Table& table = *table_;
     const uint32_t limit = static_cast<uint32_t>(colorLimit_);
-    Clear();
+    const int initialWidth = initialCodeWidth_;
+    const uint32_t clearCode = static_cast<uint32_t>(clearCode_);
+    uint64_t bucket = bucket_;
+    int bitCount = bitCount_;
+    int width = codeWidth_;
+    int maxCode = maxCode_;
+    int next = nextCode_;
+    uint8_t block[256];
+    int fill = 0;
+
+    auto emit = [&](uint32_t code, bool clear) {
+        bucket |= static_cast<uint64_t>(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            block[fill++] = static_cast<uint8_t>(bucket);
+            bucket >>= 8;
+            bitCount -= 8;
+        }
+        if (fill >= 248) {
+            writer_->Write(block, fill);
+            fill = 0;
+        }
+        if (clear) {
+            width = initialWidth;
+            maxCode = (1 << width) - 1;
+        } else if (next > maxCode) {
+            ++width;
+            maxCode = width == 12 ? 4096 : (1 << width) - 1;
+        }
+    };
+
+    table.Clear();
+    next = static_cast<int>(clearCode) + 2;
+    emit(clearCode, true);
     int prefix = -1;
     WalkRows([&](const uint8_t* row) {
         int x = 0;
         if (prefix < 0) {
-            if (row[0] >= limit) throw GIFException(sGIFBadColor);
+            if (Checked && row[0] >= limit) throw GIFException(sGIFBadColor);
             prefix = row[0];
             x = 1;
         }
         for (; x < width_; ++x) {
             const uint32_t pixel = row[x];
-            if (pixel >= limit) throw GIFException(sGIFBadColor);
+            if (Checked && pixel >= limit) {
+                writer_->Write(block, fill);
+                throw GIFException(sGIFBadColor);
+            }
             const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
             int code = table.Lookup(key);
             if (code >= 0) {
                 prefix = code;
                 continue;
             }
-            EmitCode(prefix);
+            emit(static_cast<uint32_t>(prefix), false);
             prefix = static_cast<int>(pixel);
-            if (nextCode_ >= 4095) {
-                EmitClear();
+            if (next >= 4095) {
+                emit(clearCode, true);
                 table.Clear();
-                nextCode_ = clearCode_ + 2;
+                next = static_cast<int>(clearCode) + 2;
             } else {
-                table.Insert(key, nextCode_++);
+                table.Insert(key, next++);
             }
         }
     });
-    EmitCode(prefix);
+    emit(static_cast<uint32_t>(prefix), false);
+    writer_->Write(block, fill);
+    bucket_ = static_cast<uint32_t>(bucket);
+    bitCount_ = bitCount;
+    codeWidth_ = width;
+    maxCode_ = maxCode;
+    nextCode_ = next;
+    clearFlag_ = false;
 }
 
-template class TLZWEncoderOf<TDirectCodeTable>;
 template class TLZWEncoderOf<THashTable>;
+template class TLZWEncoderOf<TCompactHashTable>;

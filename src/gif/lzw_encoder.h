@@ -63,33 +63,40 @@ private:
     uint32_t slots_[Size];
 };
 
-// A table indexed directly by (prefix shl 8) or pixel. Clearing undoes only the entries written
-// since the last clear, so a clear costs as much as the codes it forgets.
-class TDirectCodeTable {
+// Open addressing over 8192 slots (32 KiB, small enough to stay in the first-level cache),
+// multiplicative hashing and linear probing; cleared like the direct table by undoing the
+// slots written since the last clear.
+class TCompactHashTable {
 public:
-    TDirectCodeTable();
+    static constexpr int Bits = 13;
+    static constexpr uint32_t Size = 1u << Bits;
+    TCompactHashTable();
     void Clear();
     int Lookup(uint32_t key) const {
-        int code = codes_[key];
-        return code == 0 ? -1 : code;
+        for (uint32_t slot = Home(key);; slot = (slot + 1) & (Size - 1)) {
+            uint32_t value = slots_[slot];
+            // An empty slot holds all ones, which no key can match.
+            if ((value >> 12) == key) return static_cast<int>(value & 0xFFF);
+            if (value == kEmpty) return -1;
+        }
     }
     void Insert(uint32_t key, int code) {
-        codes_[key] = static_cast<uint16_t>(code);
-        written_[writtenCount_++] = key;
+        uint32_t slot = Home(key);
+        while (slots_[slot] != kEmpty) slot = (slot + 1) & (Size - 1);
+        slots_[slot] = (key << 12) | static_cast<uint32_t>(code);
+        written_[writtenCount_++] = static_cast<uint16_t>(slot);
     }
 
 private:
-    struct FreeDeleter {
-        void operator()(uint16_t* p) const;
-    };
-    // 0 is never a new code (new codes start at 6), so it marks an empty entry.
-    std::unique_ptr<uint16_t[], FreeDeleter> codes_;
-    uint32_t written_[4096];
+    static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+    static uint32_t Home(uint32_t key) { return ((key >> 12) ^ (key >> 5) ^ key) & (Size - 1); }
+    uint32_t slots_[Size];
+    uint16_t written_[4096];
     int writtenCount_ = 0;
 };
 
 // The GIF LZW compressor. The string table is a template argument so that the original
-// hash table and the faster direct table can be compared; both give the same bytes.
+// hash table and the faster compact one can be compared; both give the same bytes.
 template <class Table> class TLZWEncoderOf final : public TGIFEncoder {
 protected:
     void Output(int code) override;
@@ -97,8 +104,9 @@ protected:
     void DoCompress() override;
 
 private:
+    template <bool Checked> void Run();
     std::unique_ptr<Table> table_ = std::make_unique<Table>();
 };
 
-using TLZWEncoder = TLZWEncoderOf<TDirectCodeTable>;
+using TLZWEncoder = TLZWEncoderOf<TCompactHashTable>;
 using TLZWHashEncoder = TLZWEncoderOf<THashTable>;

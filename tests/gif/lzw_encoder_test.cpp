@@ -138,7 +138,7 @@ TEST(LzwEncoder, WriterRefusesReadAndSeek) {
     EXPECT_THROW(writer.Seek(0, 0), GIFException);
 }
 
-TEST(LzwEncoder, DirectTableMatchesHashTableAndGiflibDecodes) {
+TEST(LzwEncoder, CompactTableMatchesHashTableAndGiflibDecodes) {
     struct Case {
         int width, height, colors, bitsPerPixel;
         bool interlace;
