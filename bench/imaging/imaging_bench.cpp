@@ -74,8 +74,8 @@ int main() {
                               {"Sawtooth", ResampleFilter::None, "Point"}};
     // ImageMagick resizes one picture several times in one run; the run that only reads it is
     // subtracted, leaving the time of one resize.
-    constexpr int MagickRepeats = 5;
-    const double magickRead = CommandMs(3, "convert " + input + " null:");
+    constexpr int MagickRepeats = 10;
+    const double magickRead = CommandMs(7, "convert " + input + " null:");
     const std::pair<int, int> targets[] = {{640, 360}, {2560, 1440}};
     bool met = true;
     for (const Filter& f : filters)
@@ -88,7 +88,7 @@ int main() {
                 resizes +=
                     " '(' +clone -filter " + std::string(f.magick) + " -resize " + size + "! ')'";
             const double magick =
-                (CommandMs(3, "convert " + input + resizes + " null:") - magickRead) /
+                (CommandMs(5, "convert " + input + resizes + " null:") - magickRead) /
                 MagickRepeats;
             const double ratio = magick / ours;
             met = met && ratio >= 3;
