@@ -224,7 +224,7 @@ bool TVideoSource::ReadNextFrame() {
         }
         // Past the input's end the decoder hands back the pictures it still holds, then EOF.
         if (draining_ || r == AVERROR_EOF) return EndOfStream();
-        // A picture that fails to decode is skipped; the next packet may decode again.
+        // Any other decoding error skips the damaged picture: the next packet may decode again.
         r = api_.av_read_frame(format_.get(), packet_.get());
         if (r == AVERROR(EAGAIN)) return Fail("no data, please try again.");
         if (r == AVERROR_EOF || (r < 0 && format_->pb && format_->pb->eof_reached)) {

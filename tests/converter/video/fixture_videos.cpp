@@ -33,6 +33,8 @@ const std::map<std::string, std::string> kRecipes = {
     {"mpeg2.ts", kPattern + "-c:v mpeg2video -bf 2"},
     {"ntsc.mp4", "-f lavfi -i testsrc2=size=64x48:rate=30000/1001:duration=1 -c:v libx264 -bf 2"},
     {"raw.h264", "-f lavfi -i testsrc2=size=64x48:rate=25:duration=1 -c:v libx264 -f h264"},
+    // Written with a codec tag that the reading side maps to no codec at all.
+    {"nodecoder.nut", "-f lavfi -i testsrc2=size=64x48:duration=0.2 -c:v a64multi -f nut"},
     {"audio.wav", "-f lavfi -i sine=duration=1 -c:a pcm_s16le"},
     {"quad601.mp4", Quadrants("scale=flags=accurate_rnd,format=yuv420p") +
                         "-c:v libx264 -qp 0 -colorspace smpte170m -color_range tv"},

@@ -169,6 +169,10 @@ TEST_F(VideoSourceTest, BadFilesFailWithTheirMessage) {
     EXPECT_FALSE(source.Open(missing));
     EXPECT_EQ(source.LastError(), missing + ": No such file or directory");
 
+    OpenFixture("nodecoder.nut");
+    EXPECT_FALSE(source.ReadNextFrame());
+    EXPECT_EQ(source.LastError(), "Unsupported codec (id=0) for input file stream #0");
+
     // The first half of a file still gives its pictures, then a clean end.
     OpenFixture("truncated.mp4");
     size_t pictures = ReadAll().size();
