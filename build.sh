@@ -59,7 +59,7 @@ sanitize)
 bench)
     install_packages
     configure_and_build build-bench -DLUMAFLIP_BENCH=ON -DCMAKE_BUILD_TYPE=Release
-    for b in build-bench/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    find build-bench/bench -type f -perm -u+x -name 'bench_*' | sort | while read -r b; do "$b"; done
     ;;
 *)
     echo "usage: $0 run|test|sanitize|bench" >&2
