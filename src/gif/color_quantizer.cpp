@@ -38,7 +38,9 @@ void TColorQuantizer::FreeNode(TOctreeNode* node) {
     freeList_ = node;
 }
 
-void TColorQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b) {
+// Inlined into the picture loop: it runs once per pixel.
+inline __attribute__((always_inline)) void TColorQuantizer::Insert(uint8_t r, uint8_t g,
+                                                                   uint8_t b) {
     const uint32_t color = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
     // Levels 0..shared-1 look at bits the previous pixel had too, so they lead to the same nodes.
     const uint32_t differ = color ^ lastColor_;
@@ -71,10 +73,14 @@ void TColorQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b) {
     while (leafCount_ > maxColors_) ReduceTree();
 }
 
+void TColorQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b) {
+    Insert(r, g, b);
+}
+
 void TColorQuantizer::ProcessImage(const Bitmap& bitmap) {
     for (int y = 0; y < bitmap.height(); ++y) {
         const uint8_t* p = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x, p += 3) AddColor(p[2], p[1], p[0]);
+        for (int x = 0; x < bitmap.width(); ++x, p += 3) Insert(p[2], p[1], p[0]);
     }
 }
 

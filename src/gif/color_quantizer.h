@@ -36,6 +36,7 @@ public:
     int LeafCount() const { return leafCount_; }
 
 private:
+    inline void Insert(uint8_t r, uint8_t g, uint8_t b);
     TOctreeNode* CreateNode(int level);
     void FreeNode(TOctreeNode* node);
     void ReduceTree();
