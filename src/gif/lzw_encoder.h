@@ -64,7 +64,7 @@ private:
 };
 
 // Open addressing over 8192 slots (32 KiB, small enough to stay in the first-level cache),
-// multiplicative hashing and linear probing; cleared like the direct table by undoing the
+// xor-shift hashing and linear probing; cleared like the direct table by undoing the
 // slots written since the last clear.
 class TCompactHashTable {
 public:
@@ -73,10 +73,13 @@ public:
     TCompactHashTable();
     void Clear();
     int Lookup(uint32_t key) const {
+        // A slot of this key xor (key shl 12) leaves just its code; an empty slot (all ones)
+        // never does, as no key is 0xFFFFF.
+        const uint32_t shifted = key << 12;
         for (uint32_t slot = Home(key);; slot = (slot + 1) & (Size - 1)) {
             uint32_t value = slots_[slot];
-            // An empty slot holds all ones, which no key can match.
-            if ((value >> 12) == key) return static_cast<int>(value & 0xFFF);
+            uint32_t code = value ^ shifted;
+            if (code < 4096) return static_cast<int>(code);
             if (value == kEmpty) return -1;
         }
     }
