@@ -106,7 +106,7 @@ void Bitmap::setFormat(PixelFormat format) {
     if (format == format_) return;
     Bitmap out(width_, height_, format);
     if (out.indexed()) out.palette_ = palette_;
-    const int maxIndex = (1 << static_cast<int>(format)) - 1;
+    const int maxIndex = out.indexed() ? (1 << static_cast<int>(format)) - 1 : 0;
     for (int y = 0; y < height_; ++y) {
         if (!indexed() && !out.indexed()) {
             // The common case (32 <-> 24) without per-pixel calls.

@@ -1,12 +1,8 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "converter/shell/startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Lumaflip");
-    QWidget window;
-    window.setWindowTitle("Lumaflip");
-    window.resize(790, 530);
-    window.show();
-    return app.exec();
+    return RunConverter(app);
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+class HintLabel;
+class TZUPButton;
+class TZUPImage;
+
+// Shared with every caller: the caller writes the first two before showing the dialog and reads
+// the flags after it closes. The flags keep their values until the next showing clears them.
+extern int32_t DialogMode;      // 0 OK/Cancel question, 1 notice with OK, 2 overwrite question
+extern QString DialogMessage;   // "\r" breaks the line
+extern uint8_t DialogYes;       // OK or Yes all
+extern uint8_t DialogYesToAll;  // Yes all
+extern uint8_t DialogCancelled; // Cancel
+
+// The skinned message dialog, created once at start-up and shown modally for every message.
+class Tsure_Form : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Tsure_Form(QWidget* parent = nullptr);
+
+    // Left = caller left + caller width div 2 - dialog width div 2; the top likewise.
+    void CentreOver(const QWidget* caller);
+
+    // Runs at every showing: clears the flags, lays out the buttons of DialogMode and shows
+    // DialogMessage.
+    void FormActivate();
+
+    TZUPImage* Image1;
+    HintLabel* Label1;
+    TZUPImage* OK_button;
+    TZUPImage* cancel_button;
+    TZUPImage* YESALL_button;
+    TZUPImage* NO_button;
+    TZUPButton* ZUPButton2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled);
+
+    QImage sheet_; // main_button3
+};
+
+// A file name as a message shows it: up to 40 characters, a longer one cut to 40 and "...".
+QString DialogFileName(const QString& fileName);
+
+// The calling sequence: sets DialogMode and DialogMessage, centres the dialog over the caller
+// and shows it modally through the prompt seam; the caller then reads the flags. When the
+// message names a file too long to show whole (see DialogFileName), pass its full name: it is
+// Label1's tooltip while the dialog is open.
+void ShowSureForm(Tsure_Form& form, QWidget* caller, int32_t mode, const QString& message,
+                  const QString& fileName = {});

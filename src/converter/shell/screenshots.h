@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// A way for tools/screenshots.sh to look at the windows: when LUMAFLIP_SCREENSHOTS names a
+// folder, the program saves a picture of each window there instead of running.
+QString ScreenshotFolderRequested();
+
+// Shows each window in turn, saves it as a PNG and returns 0, or 1 when a file cannot be
+// written. Needs the windows of CreateForms.
+int TakeScreenshots(const QString& folder);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+// The splash: fades in, holds, fades out and closes itself; a click shortens it.
+class Tlogo_flash : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tlogo_flash(QWidget* parent = nullptr);
+
+    QTimer Timer1; // 30 ms fade step
+    QTimer Timer2; // 2000 ms hold
+    int Level = 0;
+    bool FadingOut = false;
+
+    // Opacity last given to the window, 0 to 255.
+    int opacityByte() const { return opacityByte_; }
+
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    // A press and the release that follows run the same step.
+    void Image1MouseDown();
+    void Image1MouseUp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void clickStep();
+    void setOpacityByte(int value);
+
+    QImage picture_;
+    int opacityByte_ = 0;
+};

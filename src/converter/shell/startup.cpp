@@ -1,0 +1,33 @@
+#include "converter/shell/startup.h"
+
+#include <QApplication>
+
+#include "converter/shell/forms.h"
+#include "converter/shell/screenshots.h"
+#include "platform/window_frame.h"
+
+int RunConverter(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("Lumaflip"));
+    // The program ends when the main window has closed and released everything, not when the
+    // splash (the only window at first) goes away.
+    app.setQuitOnLastWindowClosed(false);
+    CreateForms();
+    QObject::connect(Form1, &TForm1::closed, &app, &QCoreApplication::quit);
+
+    const QString screenshotFolder = ScreenshotFolderRequested();
+    if (!screenshotFolder.isEmpty()) {
+        const int result = TakeScreenshots(screenshotFolder);
+        DestroyForms();
+        return result;
+    }
+
+    logo_flash->move(platform::CentredOnScreen(logo_flash->size()));
+    logo_flash->exec();
+    delete logo_flash;
+    logo_flash = nullptr;
+
+    Form1->show();
+    const int result = app.exec();
+    DestroyForms();
+    return result;
+}

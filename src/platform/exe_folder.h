@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The folder of the running executable, ending in "/"; empty when /proc is not readable.
+std::string ExecutableFolder();
+
+// The folder part of a full file name, ending in "/".
+std::string FolderOf(const std::string& fileName);
+
+} // namespace platform

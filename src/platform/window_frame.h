@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+class QWidget;
+
+namespace platform {
+
+// The skinned windows' shape: a rectangle from (left, top) up to, not including, (right,
+// bottom), with corners cut by ellipses of the given size.
+QRegion RoundedRegion(int left, int top, int right, int bottom, int ellipseWidth,
+                      int ellipseHeight);
+
+// The top-left that centres a window of the given size over an owner: owner left + owner width
+// div 2 - width div 2, and the same for the top (integer division truncates toward zero).
+QPoint CentredOver(const QRect& owner, const QSize& size);
+
+// Centres over the primary screen's full area with the same formula.
+QPoint CentredOnScreen(const QSize& size);
+
+// Lets the window manager move a frameless window by the mouse, as a drag of its caption
+// would; call on a left-button press.
+void StartWindowDrag(QWidget* window);
+
+} // namespace platform

@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "build_settings.h"
+#include "converter/shell/forms.h"
+#include "converter/shell/mouse_hook.h"
+#include "converter/shell/running_loop.h"
+#include "converter/shell/shell_state.h"
+#include "platform/desktop_handler.h"
+#include "platform/prompts.h"
+
+namespace {
+
+struct RecordingDesktop : platform::DesktopHandler {
+    QStringList opened;
+    QStringList shown;
+    void openUrl(const QUrl& url) override { opened << url.toString(); }
+    void showItem(const QString& path) override { shown << path; }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StopFlag = false;
+        EscapeHeld = false;
+        CreateForms();
+        Form1->show();
+    }
+    void TearDown() override {
+        DestroyForms();
+        FrameList.clear();
+    }
+
+    static void addFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            FrameList.push_back(std::make_unique<FrameEntry>());
+            FrameList.back()->Selected = 1;
+        }
+    }
+
+    static void sendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    }
+
+    RecordingDesktop desktop;
+    platform::ScopedDesktopHandler scopedDesktop{&desktop};
+};
+
+TEST_F(MainWindow, CreationLeavesTheFrameReady) {
+    EXPECT_EQ(Form1->size(), QSize(790, 530));
+    EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(Form1->mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(Form1->mask().contains(QPoint(395, 1)));
+    EXPECT_TRUE(ExeFolder.endsWith('/'));
+    EXPECT_TRUE(LastOutputPath.isEmpty());
+    EXPECT_TRUE(Form1->MouseHook->installed());
+    for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
+                            Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
+        EXPECT_FALSE(player->isEnabled());
+    EXPECT_FALSE(Form1->ZUPButton2->isEnabled());
+    EXPECT_TRUE(Form1->EXIT_BUTTON->Ani());
+    EXPECT_FALSE(Form1->PLAY_BUTTON->Ani());
+    EXPECT_EQ(Form1->Label11->text(), "None");
+}
+
+TEST_F(MainWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
+    QSignalSpy play(Form1, &TForm1::playClicked);
+    QSignalSpy pause(Form1, &TForm1::pauseClicked);
+    // An edit that takes the key and a read-only one that passes it on to its parents: each
+    // press must run one handler exactly once.
+    for (QLineEdit* edit : {Form1->SH_EDIT, Form1->path}) {
+        edit->setFocus();
+        play.clear();
+        pause.clear();
+        StopFlag = true;
+        QTest::keyClick(edit, Qt::Key_Space);
+        EXPECT_EQ(play.count(), 1) << edit->objectName().toStdString();
+        EXPECT_EQ(pause.count(), 0);
+        StopFlag = false;
+        QTest::keyClick(edit, Qt::Key_Space);
+        EXPECT_EQ(play.count(), 1);
+        EXPECT_EQ(pause.count(), 1);
+    }
+}
+
+TEST_F(MainWindow, EscapeIsHeldUntilItsRealRelease) {
+    Form1->SM_EDIT->setFocus();
+    sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_TRUE(EscapeHeld);
+    // Holding the key repeats release and press pairs marked as repeats.
+    sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
+    EXPECT_TRUE(EscapeHeld);
+    sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
+    sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
+    EXPECT_FALSE(EscapeHeld);
+}
+
+TEST_F(MainWindow, KeysOfOtherWindowsAreNotPreviewed) {
+    QSignalSpy play(Form1, &TForm1::playClicked);
+    StopFlag = true;
+    RUN_FORM->show();
+    sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Space);
+    sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Escape);
+    EXPECT_EQ(play.count(), 0);
+    EXPECT_FALSE(EscapeHeld);
+}
+
+TEST_F(MainWindow, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
+    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+    EXPECT_TRUE(desktop.shown.isEmpty());
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath("clip.gif");
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Form1->SetLastOutputPath(fileName);
+    EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
+    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+    EXPECT_EQ(desktop.shown, QStringList{fileName});
+
+    ASSERT_TRUE(QFile::remove(fileName));
+    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+    EXPECT_EQ(desktop.shown, QStringList{fileName});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+TEST_F(MainWindow, LinksOpenTheirAddresses) {
+    Form1->HELP_BUTTONClick();
+    Form1->HOME_BUTTONClick();
+    Form1->ProductInfo1->trigger();
+    Form1->CheckUpdate1->trigger();
+    Form1->ZUPButton4Click();
+    about_form->Label3Click();
+    const QString home = QString::fromUtf8(build_settings::HomePage);
+    EXPECT_EQ(desktop.opened,
+              (QStringList{QUrl::fromLocalFile(ExeFolder + "Lumaflip Help.html").toString(), home,
+                           "mailto:" + QString::fromUtf8(build_settings::SupportMail),
+                           QString::fromUtf8(build_settings::TwitterPage),
+                           QString::fromUtf8(build_settings::FacebookPage), home}));
+    EXPECT_EQ(about_form->Label3->text(), home);
+}
+
+TEST_F(MainWindow, AboutBoxIsCentredOverTheMainWindowAndShownModally) {
+    struct Recording : platform::PromptHandler {
+        QDialog* shown = nullptr;
+        QPoint at;
+        int execModal(QDialog& dialog) override {
+            shown = &dialog;
+            at = dialog.pos();
+            return QDialog::Accepted;
+        }
+    } prompts;
+    platform::ScopedPromptHandler scoped(&prompts);
+    Form1->move(101, 57);
+    Form1->About1Click();
+    EXPECT_EQ(prompts.shown, about_form);
+    EXPECT_EQ(prompts.at, QPoint(101 + 395 - 200, 57 + 265 - 117));
+}
+
+TEST_F(MainWindow, AttachedChooserFollowsTheWindow) {
+    Form3->move(0, 0);
+    Form1->move(120, 80);
+    QApplication::processEvents();
+    EXPECT_EQ(Form3->pos(), QPoint(0, 0));
+
+    Form3->Attached = true;
+    Form1->move(200, 90);
+    QApplication::processEvents();
+    EXPECT_EQ(Form3->pos(), QPoint(200 + 790 - 2, 90));
+    EXPECT_TRUE(Form3->Attached);
+}
+
+TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
+    addFrames(3);
+    QSignalSpy closed(Form1, &TForm1::closed);
+    Form1->Timer1.start();
+    Form1->EXIT_BUTTONClick();
+    EXPECT_TRUE(StopFlag);
+    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_FALSE(Form1->FAVProbe);
+    EXPECT_FALSE(Form1->FrameBitmap);
+    EXPECT_FALSE(Form1->TimelineBitmap);
+    EXPECT_FALSE(Form1->MouseHook->installed());
+    EXPECT_TRUE(FrameList.empty());
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
+    addFrames(2);
+    QSignalSpy closed(Form1, &TForm1::closed);
+    auto stillHeld = [] { return FrameList.size() == 2 && Form1->FAVProbe && Form1->FrameBitmap; };
+    {
+        RunningLoop seek; // e.g. the Stop handler's seek
+        {
+            RunningLoop play;
+            QTimer::singleShot(0, Form1, &QWidget::close);
+            for (int spins = 0; !StopFlag && spins < 100; ++spins) QApplication::processEvents();
+            EXPECT_TRUE(StopFlag);
+            EXPECT_TRUE(stillHeld());
+            EXPECT_TRUE(Form1->isVisible());
+            Form1->close(); // a second request changes nothing
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(stillHeld());
+    }
+    // The handler that ran the loops is still finishing: the release comes from the event loop.
+    EXPECT_TRUE(stillHeld());
+    QApplication::processEvents();
+    EXPECT_TRUE(FrameList.empty());
+    EXPECT_FALSE(Form1->FAVProbe);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+} // namespace
