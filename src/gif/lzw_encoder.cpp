@@ -1,6 +1,7 @@
 #include "gif/lzw_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -187,17 +188,19 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     int width = codeWidth_;
     int maxCode = maxCode_;
     int next = nextCode_;
-    uint8_t block[256];
+    // Whole bytes leave the bucket eight at a time, without a branch per byte; the block has
+    // room for the spare ones. The bucket's low byte comes first in memory.
+    static_assert(std::endian::native == std::endian::little);
+    uint8_t block[256 + 8];
     int fill = 0;
 
     auto emit = [&](uint32_t code, bool clear) {
         bucket |= static_cast<uint64_t>(code) << bitCount;
         bitCount += width;
-        while (bitCount >= 8) {
-            block[fill++] = static_cast<uint8_t>(bucket);
-            bucket >>= 8;
-            bitCount -= 8;
-        }
+        std::memcpy(block + fill, &bucket, 8);
+        fill += bitCount >> 3;
+        bucket >>= bitCount & ~7;
+        bitCount &= 7;
         if (fill >= 248) {
             writer_->Write(block, fill);
             fill = 0;
