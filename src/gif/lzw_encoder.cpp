@@ -221,7 +221,10 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     WalkRows([&](const uint8_t* row) {
         int x = 0;
         if (prefix < 0) {
-            if (Checked && row[0] >= limit) throw GIFException(sGIFBadColor);
+            if (Checked && row[0] >= limit) {
+                writer_->Write(block, fill); // the clear code, as far as it is whole bytes
+                throw GIFException(sGIFBadColor);
+            }
             prefix = row[0];
             x = 1;
         }
