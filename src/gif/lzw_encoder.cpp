@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "gif/gif_exception.h"
@@ -142,11 +143,13 @@ void THashTable::Insert(uint32_t key, int code) {
 
 TCompactHashTable::TCompactHashTable() {
     std::memset(slots_, 0xFF, sizeof slots_);
+    std::memset(lastChild_, 0xFF, sizeof lastChild_);
 }
 
 void TCompactHashTable::Clear() {
     for (int i = 0; i < writtenCount_; ++i) slots_[written_[i]] = kEmpty;
     writtenCount_ = 0;
+    std::memset(lastChild_, 0xFF, sizeof lastChild_);
 }
 
 template <class Table> void TLZWEncoderOf<Table>::Output(int code) {
@@ -214,6 +217,12 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
         }
     };
 
+    constexpr bool kCanGuess = requires(Table & t) {
+        t.Remembered(0u);
+    };
+    bool guessFirst = false;
+    int guessed = 0, lookups = 0, rowNumber = 0;
+
     table.Clear();
     next = static_cast<int>(clearCode) + 2;
     emit(clearCode, true);
@@ -228,28 +237,63 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
             prefix = row[0];
             x = 1;
         }
-        for (; x < width_; ++x) {
-            const uint32_t pixel = row[x];
-            if (Checked && pixel >= limit) {
-                writer_->Write(block, fill);
-                throw GIFException(sGIFBadColor);
+        // Rows where the remembered strings mostly hit try them first; elsewhere a miss of that
+        // guess costs more than it saves. Every eighth row measures how often they would hit.
+        enum Mode { kPlain, kMeasure, kGuess };
+        auto scan = [&](auto mode) {
+            for (; x < width_; ++x) {
+                const uint32_t pixel = row[x];
+                if (Checked && pixel >= limit) {
+                    writer_->Write(block, fill);
+                    throw GIFException(sGIFBadColor);
+                }
+                const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
+                int code;
+                if constexpr (mode == kGuess) {
+                    ++lookups;
+                    code = table.Remembered(key);
+                    if (code >= 0) {
+                        ++guessed;
+                        prefix = code;
+                        continue;
+                    }
+                } else if constexpr (mode == kMeasure) {
+                    ++lookups;
+                    guessed += table.Remembered(key) >= 0;
+                }
+                if constexpr (mode == kPlain)
+                    code = table.Lookup(key);
+                else
+                    code = table.template Lookup<true>(key);
+                if (code >= 0) {
+                    prefix = code;
+                    continue;
+                }
+                emit(static_cast<uint32_t>(prefix), false);
+                prefix = static_cast<int>(pixel);
+                if (next >= 4095) {
+                    emit(clearCode, true);
+                    table.Clear();
+                    next = static_cast<int>(clearCode) + 2;
+                } else {
+                    table.Insert(key, next++);
+                }
             }
-            const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
-            int code = table.Lookup(key);
-            if (code >= 0) {
-                prefix = code;
-                continue;
-            }
-            emit(static_cast<uint32_t>(prefix), false);
-            prefix = static_cast<int>(pixel);
-            if (next >= 4095) {
-                emit(clearCode, true);
-                table.Clear();
-                next = static_cast<int>(clearCode) + 2;
-            } else {
-                table.Insert(key, next++);
-            }
+        };
+        if constexpr (!kCanGuess) {
+            scan(std::integral_constant<Mode, kPlain>{});
+        } else if (guessFirst) {
+            scan(std::integral_constant<Mode, kGuess>{});
+        } else if (rowNumber % 8 == 0) {
+            scan(std::integral_constant<Mode, kMeasure>{});
+        } else {
+            scan(std::integral_constant<Mode, kPlain>{});
         }
+        if (guessFirst || rowNumber % 8 == 0) {
+            guessFirst = guessed * 4 >= lookups * 3;
+            guessed = lookups = 0;
+        }
+        ++rowNumber;
     });
     emit(static_cast<uint32_t>(prefix), false);
     writer_->Write(block, fill);

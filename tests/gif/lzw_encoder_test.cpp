@@ -150,11 +150,14 @@ TEST(LzwEncoder, CompactTableMatchesHashTableAndGiflibDecodes) {
     uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        // Noise and long runs: both dictionary paths (many misses, long matches).
-        for (int smooth = 0; smooth < 2; ++smooth) {
+        // Noise, long runs, and bands of both: many misses, long matches, and the encoder
+        // switching between its ways of looking strings up within a frame.
+        for (int pattern = 0; pattern < 3; ++pattern) {
             Bytes pixels = RandomPixels(size_t(c.width) * c.height, c.colors, seed++);
-            if (smooth)
-                for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixels[i / 97 * 97];
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                bool flat = pattern == 1 || (pattern == 2 && (i / c.width) % 32 < 16);
+                if (flat) pixels[i] = pixels[i / 97 * 97];
+            }
             Bytes direct = Compress<TLZWEncoder>(pixels, c.bitsPerPixel, c.colors, c.width,
                                                  c.height, c.interlace);
             Bytes hashed = Compress<TLZWHashEncoder>(pixels, c.bitsPerPixel, c.colors, c.width,
