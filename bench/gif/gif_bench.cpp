@@ -4,9 +4,9 @@
 // The clips are made with the ffmpeg tool into the temporary folder (nothing large is kept in
 // the tree). Arguments: "lzw" or "reduce" runs one part only.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,13 +94,19 @@ IndexedSet Reduce(const std::string& name, const std::vector<Bitmap>& frames, TD
     return set;
 }
 
+// CPU time of this thread: on a shared machine the wall clock also counts other programs.
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double BestSeconds(int repeats, const std::function<void()>& run) {
     double best = 1e30;
     for (int i = 0; i < repeats; ++i) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         run();
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, ThreadSeconds() - start);
     }
     return best;
 }
@@ -150,7 +156,7 @@ int main(int argc, char** argv) {
     std::vector<Bitmap> flat = MakeClipFrames(dir, "testsrc2", "testsrc2=size=1280x720:rate=30");
 
     if (only.empty() || only == "lzw") {
-        std::printf("\nLZW, 100 frames of 640 x 360, single core (MB/s of pixels)\n");
+        std::printf("\nLZW, 100 frames of 640 x 360, single core, CPU time (MB/s of pixels)\n");
         std::printf("%-28s %10s %10s %7s %12s %12s\n", "set", "ours", "giflib", "ratio",
                     "our bytes", "giflib bytes");
         const IndexedSet sets[] = {Reduce("noisy, nearest", noisy, dkNearest),
@@ -167,7 +173,8 @@ int main(int argc, char** argv) {
         }
     }
     if (only.empty() || only == "reduce") {
-        std::printf("\nReduceColors per frame of the noisy clip, single core (ms per frame)\n");
+        std::printf(
+            "\nReduceColors per frame of the noisy clip, single core, CPU time (ms per frame)\n");
         struct Case {
             const char* name;
             TReductionKind reduction;

@@ -49,19 +49,33 @@ private:
 class TNetscapeColorLookup final : public TColorLookup {
 public:
     TNetscapeColorLookup() : TColorLookup(216) {}
-    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override;
+    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override {
+        int lr = (r + 3) / 51, lg = (g + 3) / 51, lb = (b + 3) / 51;
+        chosen = RgbColor{static_cast<uint8_t>(51 * lr), static_cast<uint8_t>(51 * lg),
+                          static_cast<uint8_t>(51 * lb)};
+        return static_cast<uint8_t>(36 * lr + 6 * lg + lb);
+    }
 };
 
 // Y = (77 R + 150 G + 29 B) shr 8.
 class TGrayScaleLookup final : public TColorLookup {
 public:
     TGrayScaleLookup() : TColorLookup(256) {}
-    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override;
+    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override {
+        uint8_t y = static_cast<uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+        chosen = RgbColor{y, y, y};
+        return y;
+    }
 };
 
 // White when 77 R + 150 G + 29 B exceeds 32512, else black.
 class TMonochromeLookup final : public TColorLookup {
 public:
     TMonochromeLookup() : TColorLookup(2) {}
-    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override;
+    uint8_t Lookup(int r, int g, int b, RgbColor& chosen) override {
+        bool white = 77 * r + 150 * g + 29 * b > 32512;
+        uint8_t v = white ? 255 : 0;
+        chosen = RgbColor{v, v, v};
+        return white ? 1 : 0;
+    }
 };

@@ -38,37 +38,49 @@ void TColorQuantizer::FreeNode(TOctreeNode* node) {
     freeList_ = node;
 }
 
-void TColorQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b) {
+// Inlined into the picture loop: it runs once per pixel.
+inline __attribute__((always_inline)) void TColorQuantizer::Insert(uint8_t r, uint8_t g,
+                                                                   uint8_t b) {
     const uint32_t color = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    // Levels 0..shared-1 look at bits the previous pixel had too, so they lead to the same nodes.
+    const uint32_t differ = color ^ lastColor_;
+    const uint32_t channelsDiffer = ((differ >> 16) | (differ >> 8) | differ) & 0xFF;
+    int shared = channelsDiffer == 0 ? 8 : __builtin_clz(channelsDiffer) - 24;
+    int level = std::min(shared, pathDepth_ - 1);
     TOctreeNode* node;
-    if (lastLeaf_ && color == lastColor_) {
-        node = lastLeaf_;
+    if (level >= 0) {
+        node = path_[level];
     } else {
-        TOctreeNode** slot = &tree_;
-        int level = 0;
-        for (;;) {
-            if (!*slot) *slot = CreateNode(level);
-            node = *slot;
-            if (node->Leaf) break;
-            int shift = 7 - level;
-            int index = (((r >> shift) & 1) << 2) | (((g >> shift) & 1) << 1) | ((b >> shift) & 1);
-            slot = &node->Children[index];
-            ++level;
-        }
+        level = 0;
+        if (!tree_) tree_ = CreateNode(0);
+        node = tree_;
     }
+    path_[level] = node;
+    while (!node->Leaf) {
+        int shift = 7 - level;
+        int index = (((r >> shift) & 1) << 2) | (((g >> shift) & 1) << 1) | ((b >> shift) & 1);
+        TOctreeNode*& child = node->Children[index];
+        if (!child) child = CreateNode(level + 1);
+        node = child;
+        path_[++level] = node;
+    }
+    pathDepth_ = level + 1;
+    lastColor_ = color;
     ++node->PixelCount;
     node->RedSum += r;
     node->GreenSum += g;
     node->BlueSum += b;
-    lastLeaf_ = node;
-    lastColor_ = color;
     while (leafCount_ > maxColors_) ReduceTree();
+}
+
+void TColorQuantizer::AddColor(uint8_t r, uint8_t g, uint8_t b) {
+    Insert(r, g, b);
 }
 
 void TColorQuantizer::ProcessImage(const Bitmap& bitmap) {
     for (int y = 0; y < bitmap.height(); ++y) {
         const uint8_t* p = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x, p += 3) AddColor(p[2], p[1], p[0]);
+        for (int x = 0; x < bitmap.width(); ++x, p += 3) Insert(p[2], p[1], p[0]);
     }
 }
 
@@ -93,7 +105,7 @@ void TColorQuantizer::ReduceTree() {
     }
     node->Leaf = true;
     leafCount_ -= children - 1;
-    lastLeaf_ = nullptr;
+    pathDepth_ = 0;
 }
 
 void TColorQuantizer::Walk(const TOctreeNode* node, std::vector<RgbColor>& table) const {

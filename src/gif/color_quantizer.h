@@ -36,6 +36,7 @@ public:
     int LeafCount() const { return leafCount_; }
 
 private:
+    inline void Insert(uint8_t r, uint8_t g, uint8_t b);
     TOctreeNode* CreateNode(int level);
     void FreeNode(TOctreeNode* node);
     void ReduceTree();
@@ -46,10 +47,11 @@ private:
     TOctreeNode* reducible_[8] = {};
     int maxColors_;
     int colorBits_;
-    // The leaf the previous pixel reached; reused for a run of equal pixels until the tree is
-    // reduced.
-    TOctreeNode* lastLeaf_ = nullptr;
-    uint32_t lastColor_ = 0xFFFFFFFF;
+    // The nodes the previous pixel passed, by level; the next pixel starts below the levels
+    // whose bits it shares. Forgotten whenever the tree is reduced, since nodes are freed.
+    TOctreeNode* path_[9] = {};
+    int pathDepth_ = 0; // number of valid entries of path_
+    uint32_t lastColor_ = 0;
     // Nodes come from blocks owned here, recycled through a free list.
     std::vector<std::unique_ptr<TOctreeNode[]>> blocks_;
     TOctreeNode* freeList_ = nullptr;

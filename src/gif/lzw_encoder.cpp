@@ -1,9 +1,11 @@
 #include "gif/lzw_encoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "gif/gif_exception.h"
@@ -141,11 +143,13 @@ void THashTable::Insert(uint32_t key, int code) {
 
 TCompactHashTable::TCompactHashTable() {
     std::memset(slots_, 0xFF, sizeof slots_);
+    std::memset(lastChild_, 0xFF, sizeof lastChild_);
 }
 
 void TCompactHashTable::Clear() {
     for (int i = 0; i < writtenCount_; ++i) slots_[written_[i]] = kEmpty;
     writtenCount_ = 0;
+    std::memset(lastChild_, 0xFF, sizeof lastChild_);
 }
 
 template <class Table> void TLZWEncoderOf<Table>::Output(int code) {
@@ -187,17 +191,19 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     int width = codeWidth_;
     int maxCode = maxCode_;
     int next = nextCode_;
-    uint8_t block[256];
+    // Whole bytes leave the bucket eight at a time, without a branch per byte; the block has
+    // room for the spare ones. The bucket's low byte comes first in memory.
+    static_assert(std::endian::native == std::endian::little);
+    uint8_t block[256 + 8];
     int fill = 0;
 
     auto emit = [&](uint32_t code, bool clear) {
         bucket |= static_cast<uint64_t>(code) << bitCount;
         bitCount += width;
-        while (bitCount >= 8) {
-            block[fill++] = static_cast<uint8_t>(bucket);
-            bucket >>= 8;
-            bitCount -= 8;
-        }
+        std::memcpy(block + fill, &bucket, 8);
+        fill += bitCount >> 3;
+        bucket >>= bitCount & ~7;
+        bitCount &= 7;
         if (fill >= 248) {
             writer_->Write(block, fill);
             fill = 0;
@@ -211,6 +217,12 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
         }
     };
 
+    constexpr bool kCanGuess = requires(Table & t) {
+        t.Remembered(0u);
+    };
+    bool guessFirst = false;
+    int guessed = 0, lookups = 0, rowNumber = 0;
+
     table.Clear();
     next = static_cast<int>(clearCode) + 2;
     emit(clearCode, true);
@@ -218,32 +230,70 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     WalkRows([&](const uint8_t* row) {
         int x = 0;
         if (prefix < 0) {
-            if (Checked && row[0] >= limit) throw GIFException(sGIFBadColor);
+            if (Checked && row[0] >= limit) {
+                writer_->Write(block, fill); // the clear code, as far as it is whole bytes
+                throw GIFException(sGIFBadColor);
+            }
             prefix = row[0];
             x = 1;
         }
-        for (; x < width_; ++x) {
-            const uint32_t pixel = row[x];
-            if (Checked && pixel >= limit) {
-                writer_->Write(block, fill);
-                throw GIFException(sGIFBadColor);
+        // Rows where the remembered strings mostly hit try them first; elsewhere a miss of that
+        // guess costs more than it saves. Every eighth row measures how often they would hit.
+        enum Mode { kPlain, kMeasure, kGuess };
+        auto scan = [&](auto mode) {
+            for (; x < width_; ++x) {
+                const uint32_t pixel = row[x];
+                if (Checked && pixel >= limit) {
+                    writer_->Write(block, fill);
+                    throw GIFException(sGIFBadColor);
+                }
+                const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
+                int code;
+                if constexpr (mode == kGuess) {
+                    ++lookups;
+                    code = table.Remembered(key);
+                    if (code >= 0) {
+                        ++guessed;
+                        prefix = code;
+                        continue;
+                    }
+                } else if constexpr (mode == kMeasure) {
+                    ++lookups;
+                    guessed += table.Remembered(key) >= 0;
+                }
+                if constexpr (mode == kPlain)
+                    code = table.Lookup(key);
+                else
+                    code = table.template Lookup<true>(key);
+                if (code >= 0) {
+                    prefix = code;
+                    continue;
+                }
+                emit(static_cast<uint32_t>(prefix), false);
+                prefix = static_cast<int>(pixel);
+                if (next >= 4095) {
+                    emit(clearCode, true);
+                    table.Clear();
+                    next = static_cast<int>(clearCode) + 2;
+                } else {
+                    table.Insert(key, next++);
+                }
             }
-            const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
-            int code = table.Lookup(key);
-            if (code >= 0) {
-                prefix = code;
-                continue;
-            }
-            emit(static_cast<uint32_t>(prefix), false);
-            prefix = static_cast<int>(pixel);
-            if (next >= 4095) {
-                emit(clearCode, true);
-                table.Clear();
-                next = static_cast<int>(clearCode) + 2;
-            } else {
-                table.Insert(key, next++);
-            }
+        };
+        if constexpr (!kCanGuess) {
+            scan(std::integral_constant<Mode, kPlain>{});
+        } else if (guessFirst) {
+            scan(std::integral_constant<Mode, kGuess>{});
+        } else if (rowNumber % 8 == 0) {
+            scan(std::integral_constant<Mode, kMeasure>{});
+        } else {
+            scan(std::integral_constant<Mode, kPlain>{});
         }
+        if (guessFirst || rowNumber % 8 == 0) {
+            guessFirst = guessed * 4 >= lookups * 3;
+            guessed = lookups = 0;
+        }
+        ++rowNumber;
     });
     emit(static_cast<uint32_t>(prefix), false);
     writer_->Write(block, fill);

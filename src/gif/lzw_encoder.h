@@ -64,7 +64,7 @@ private:
 };
 
 // Open addressing over 8192 slots (32 KiB, small enough to stay in the first-level cache),
-// multiplicative hashing and linear probing; cleared like the direct table by undoing the
+// xor-shift hashing and linear probing; cleared like the direct table by undoing the
 // slots written since the last clear.
 class TCompactHashTable {
 public:
@@ -72,11 +72,18 @@ public:
     static constexpr uint32_t Size = 1u << Bits;
     TCompactHashTable();
     void Clear();
-    int Lookup(uint32_t key) const {
+    // Remember: the string found becomes the one remembered for its prefix (see Remembered).
+    template <bool Remember = false> int Lookup(uint32_t key) {
+        // A slot of this key xor (key shl 12) leaves just its code; an empty slot (all ones)
+        // never does, as no key is 0xFFFFF.
+        const uint32_t shifted = key << 12;
         for (uint32_t slot = Home(key);; slot = (slot + 1) & (Size - 1)) {
             uint32_t value = slots_[slot];
-            // An empty slot holds all ones, which no key can match.
-            if ((value >> 12) == key) return static_cast<int>(value & 0xFFF);
+            uint32_t code = value ^ shifted;
+            if (code < 4096) {
+                if constexpr (Remember) lastChild_[key >> 8] = value;
+                return static_cast<int>(code);
+            }
             if (value == kEmpty) return -1;
         }
     }
@@ -84,13 +91,21 @@ public:
         uint32_t slot = Home(key);
         while (slots_[slot] != kEmpty) slot = (slot + 1) & (Size - 1);
         slots_[slot] = (key << 12) | static_cast<uint32_t>(code);
+        lastChild_[key >> 8] = slots_[slot];
         written_[writtenCount_++] = static_cast<uint16_t>(slot);
+    }
+    // The code of key when it is the string last remembered or added for its prefix, else -1.
+    // It needs no hashing, which shortens the chain from one code to the next on flat pictures.
+    int Remembered(uint32_t key) const {
+        uint32_t code = lastChild_[key >> 8] ^ (key << 12);
+        return code < 4096 ? static_cast<int>(code) : -1;
     }
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFF;
     static uint32_t Home(uint32_t key) { return ((key >> 12) ^ (key >> 5) ^ key) & (Size - 1); }
     uint32_t slots_[Size];
+    uint32_t lastChild_[4096]; // by prefix code, as a slot value
     uint16_t written_[4096];
     int writtenCount_ = 0;
 };

@@ -63,13 +63,36 @@ std::vector<RgbColor> ReductionPalette(TReductionKind reduction, const Bitmap& b
     }
 }
 
-std::unique_ptr<TColorLookup> ReductionLookup(TReductionKind reduction,
-                                              const std::vector<RgbColor>& palette) {
-    switch (reduction) {
-    case rkMonochrome: return std::make_unique<TMonochromeLookup>();
-    case rkGrayScale256: return std::make_unique<TGrayScaleLookup>();
-    case rkNetscape216: return std::make_unique<TNetscapeColorLookup>();
-    default: return std::make_unique<TFastColorLookup>(palette);
+// The rows, each walked in the ditherer's direction.
+template <class Ditherer>
+void WalkRows(const TDIBReader& reader, TDIBWriter& writer, Ditherer& ditherer) {
+    const int width = reader.Width(), height = reader.Height();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* source = reader.ScanLine(y);
+        uint8_t* target = writer.ScanLine(y);
+        for (int x = ditherer.Column(); x >= 0 && x < width; x = ditherer.Column()) {
+            const uint8_t* p = source + 3 * x;
+            target[x] = ditherer.Dither(p[2], p[1], p[0]);
+        }
+        ditherer.NextLine();
+    }
+}
+
+template <class Lookup>
+Bitmap Reduce(const TDIBReader& reader, Lookup& lookup, TDitherKind dither,
+              const std::vector<RgbColor>& palette) {
+    if (lookup.Colors == 0) return Bitmap();
+    const int width = reader.Width();
+    auto run = [&](auto&& ditherer) {
+        TDIBWriter writer(width, reader.Height(), PixelFormat::Indexed8, palette);
+        WalkRows(reader, writer, ditherer);
+        return writer.Detach();
+    };
+    switch (dither) {
+    case dkNearest: return run(TDitherEngineOf<Lookup>(width, lookup));
+    case dkFloydSteinberg: return run(TFloydSteinbergDithererOf<Lookup>(width, lookup));
+    case dkStucki: return run(TStuckiDithererOf<Lookup>(width, lookup));
+    default: throw GIFException(sGIFInvalidDither);
     }
 }
 
@@ -84,20 +107,22 @@ Bitmap ReduceColors(const Bitmap& bitmap, TReductionKind reduction, TDitherKind 
     }
     TDIBReader reader(bitmap, PixelFormat::Bgr24);
     std::vector<RgbColor> palette = ReductionPalette(reduction, reader.Source(), quantizeBits);
-    std::unique_ptr<TColorLookup> lookup = ReductionLookup(reduction, palette);
-    if (lookup->Colors == 0) return Bitmap();
-    const int width = reader.Width(), height = reader.Height();
-    std::unique_ptr<TDitherEngine> ditherer = CreateDitherer(dither, width, *lookup);
-    if (!ditherer) throw GIFException(sGIFInvalidDither);
-    TDIBWriter writer(width, height, PixelFormat::Indexed8, palette);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = reader.ScanLine(y);
-        uint8_t* target = writer.ScanLine(y);
-        for (int x = ditherer->Column(); x >= 0 && x < width; x = ditherer->Column()) {
-            const uint8_t* p = source + 3 * x;
-            target[x] = ditherer->Dither(p[2], p[1], p[0]);
-        }
-        ditherer->NextLine();
+    switch (reduction) {
+    case rkMonochrome: {
+        TMonochromeLookup lookup;
+        return Reduce(reader, lookup, dither, palette);
     }
-    return writer.Detach();
+    case rkGrayScale256: {
+        TGrayScaleLookup lookup;
+        return Reduce(reader, lookup, dither, palette);
+    }
+    case rkNetscape216: {
+        TNetscapeColorLookup lookup;
+        return Reduce(reader, lookup, dither, palette);
+    }
+    default: {
+        auto lookup = std::make_unique<TFastColorLookup>(palette); // 64 KiB cache: not on the stack
+        return Reduce(reader, *lookup, dither, palette);
+    }
+    }
 }

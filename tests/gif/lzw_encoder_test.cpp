@@ -150,21 +150,72 @@ TEST(LzwEncoder, CompactTableMatchesHashTableAndGiflibDecodes) {
     uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        // Noise and long runs: both dictionary paths (many misses, long matches).
-        for (int smooth = 0; smooth < 2; ++smooth) {
+        // Noise, long runs, and bands of both: many misses, long matches, and the encoder
+        // switching between its ways of looking strings up within a frame.
+        for (int pattern = 0; pattern < 3; ++pattern) {
             Bytes pixels = RandomPixels(size_t(c.width) * c.height, c.colors, seed++);
-            if (smooth)
-                for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixels[i / 97 * 97];
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                bool flat = pattern == 1 || (pattern == 2 && (i / c.width) % 32 < 16);
+                if (flat) pixels[i] = pixels[i / 97 * 97];
+            }
             Bytes direct = Compress<TLZWEncoder>(pixels, c.bitsPerPixel, c.colors, c.width,
                                                  c.height, c.interlace);
             Bytes hashed = Compress<TLZWHashEncoder>(pixels, c.bitsPerPixel, c.colors, c.width,
                                                      c.height, c.interlace);
             EXPECT_TRUE(SameBytes(hashed, direct));
-            if (!c.interlace) {
-                EXPECT_EQ(pixels, DecodeImageData(direct, c.width, c.height, c.bitsPerPixel));
+            // Decoded as a plain frame, interlaced data gives the rows in pass order.
+            Bytes rows;
+            for (int pass = 0; pass < (c.interlace ? 4 : 1); ++pass) {
+                const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+                for (int y = c.interlace ? start[pass] : 0; y < c.height;
+                     y += c.interlace ? step[pass] : 1)
+                    rows.insert(rows.end(), pixels.begin() + y * c.width,
+                                pixels.begin() + (y + 1) * c.width);
             }
+            EXPECT_EQ(rows, DecodeImageData(direct, c.width, c.height, c.bitsPerPixel));
         }
     }
+}
+
+namespace {
+
+// giflib's encoder follows the same code size, growth and reset rules, so its image data is a
+// second, independent source of the exact bytes.
+Bytes GiflibImageData(const Bytes& pixels, int bitsPerPixel, int width, int height) {
+    Bytes file;
+    auto write = [](GifFileType* gif, const GifByteType* bytes, int count) -> int {
+        auto* sink = static_cast<Bytes*>(gif->UserData);
+        sink->insert(sink->end(), bytes, bytes + count);
+        return count;
+    };
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, write, &error);
+    std::vector<GifColorType> colors(size_t{1} << bitsPerPixel);
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+    EGifPutScreenDesc(gif, width, height, bitsPerPixel, 0, nullptr);
+    EGifPutImageDesc(gif, 0, 0, width, height, false, map);
+    for (int y = 0; y < height; ++y)
+        EGifPutLine(gif, const_cast<GifPixelType*>(pixels.data()) + y * width, width);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    const size_t start = 6 + 7 + 10 + 3 * colors.size();
+    return Bytes(file.begin() + start, file.end() - 1);
+}
+
+} // namespace
+
+TEST(LzwEncoder, SameImageDataAsGiflibsEncoder) {
+    uint32_t seed = 100;
+    for (int bits = 1; bits <= 8; ++bits)
+        for (auto [width, height] : {std::pair{1, 1}, {7, 5}, {320, 240}}) {
+            SCOPED_TRACE(std::to_string(bits) + " bits " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            Bytes pixels = RandomPixels(size_t(width) * height, 1 << bits, seed++);
+            if (seed % 2)
+                for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixels[i / 50 * 50];
+            EXPECT_TRUE(SameBytes(GiflibImageData(pixels, bits, width, height),
+                                  Compress(pixels, bits, 1 << bits, width, height)));
+        }
 }
 
 TEST(LzwEncoder, OneEncoderCompressesManyFramesAlike) {
