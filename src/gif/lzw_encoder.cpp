@@ -253,8 +253,9 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
             prefix = row[0];
             x = 1;
         }
-        // Rows where the remembered strings mostly hit try them first; elsewhere a miss of that
-        // guess costs more than it saves. Every eighth row measures how often they would hit.
+        // Rows where the remembered strings hit at least half the time try them first; elsewhere
+        // a miss of that guess costs more than it saves. Every eighth row measures how often
+        // they would hit.
         enum Mode { kPlain, kMeasure, kGuess };
         auto scan = [&](auto mode) __attribute__((always_inline)) {
             for (; x < width_; ++x) {
@@ -306,7 +307,7 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
             scan(std::integral_constant<Mode, kPlain>{});
         }
         if (guessFirst || rowNumber % 8 == 0) {
-            guessFirst = guessed * 4 >= lookups * 3;
+            guessFirst = guessed * 2 >= lookups;
             guessed = lookups = 0;
         }
         ++rowNumber;
