@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumaflip_gif_bench";
     std::filesystem::create_directories(dir);
-    std::printf("Making the clips with ffmpeg...\n");
+    std::printf("Clips: %s (made with ffmpeg when missing)\n", dir.string().c_str());
     std::vector<Bitmap> noisy =
         MakeClipFrames(dir, "mandelbrot", "mandelbrot=size=640x360:rate=30,noise=alls=8:allf=t");
     std::vector<Bitmap> flat = MakeClipFrames(dir, "testsrc2", "testsrc2=size=1280x720:rate=30");
@@ -166,8 +166,13 @@ int main(int argc, char** argv) {
         const double megabytes = double(kWidth) * kHeight * kFrames / 1e6;
         for (const IndexedSet& set : sets) {
             size_t ourBytes = 0, giflibBytes = 0;
-            double ours = BestSeconds(5, [&] { ourBytes = OursCompress(set); });
-            double giflib = BestSeconds(5, [&] { giflibBytes = GiflibCompress(set); });
+            // Alternating runs, so that both meet the same conditions on a shared machine.
+            double ours = 1e30, giflib = 1e30;
+            for (int round = 0; round < 5; ++round) {
+                ours = std::min(ours, BestSeconds(1, [&] { ourBytes = OursCompress(set); }));
+                giflib =
+                    std::min(giflib, BestSeconds(1, [&] { giflibBytes = GiflibCompress(set); }));
+            }
             std::printf("%-28s %10.1f %10.1f %6.2fx %12zu %12zu\n", set.name.c_str(),
                         megabytes / ours, megabytes / giflib, giflib / ours, ourBytes, giflibBytes);
         }

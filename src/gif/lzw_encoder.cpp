@@ -60,6 +60,19 @@ inline void TGIFEncoder::EmitClear() {
     EmitCode(clearCode_);
 }
 
+int TGIFEncoder::RowOfWalk(int walked) const {
+    if (!interlace_) return walked;
+    static constexpr int kStart[4] = {0, 4, 2, 1};
+    static constexpr int kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        int rows =
+            kStart[pass] < height_ ? (height_ - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+        if (walked < rows) return kStart[pass] + walked * kStep[pass];
+        walked -= rows;
+    }
+    return height_ - 1;
+}
+
 template <class Visit> void TGIFEncoder::WalkRows(Visit&& visit) const {
     if (!interlace_) {
         for (int y = 0; y < height_; ++y) visit(pixels_ + static_cast<size_t>(y) * width_);
@@ -197,7 +210,7 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     uint8_t block[256 + 8];
     int fill = 0;
 
-    auto emit = [&](uint32_t code, bool clear) {
+    auto emit = [&](uint32_t code, bool clear) __attribute__((always_inline)) {
         bucket |= static_cast<uint64_t>(code) << bitCount;
         bitCount += width;
         std::memcpy(block + fill, &bucket, 8);
@@ -227,7 +240,10 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
     next = static_cast<int>(clearCode) + 2;
     emit(clearCode, true);
     int prefix = -1;
-    WalkRows([&](const uint8_t* row) {
+    // A plain loop rather than WalkRows: a callback per row would keep this loop's state in
+    // memory instead of registers.
+    for (int walked = 0; walked < height_; ++walked) {
+        const uint8_t* row = pixels_ + static_cast<size_t>(RowOfWalk(walked)) * width_;
         int x = 0;
         if (prefix < 0) {
             if (Checked && row[0] >= limit) {
@@ -237,10 +253,11 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
             prefix = row[0];
             x = 1;
         }
-        // Rows where the remembered strings mostly hit try them first; elsewhere a miss of that
-        // guess costs more than it saves. Every eighth row measures how often they would hit.
+        // Rows where the remembered strings hit at least half the time try them first; elsewhere
+        // a miss of that guess costs more than it saves. Every eighth row measures how often
+        // they would hit.
         enum Mode { kPlain, kMeasure, kGuess };
-        auto scan = [&](auto mode) {
+        auto scan = [&](auto mode) __attribute__((always_inline)) {
             for (; x < width_; ++x) {
                 const uint32_t pixel = row[x];
                 if (Checked && pixel >= limit) {
@@ -290,11 +307,11 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
             scan(std::integral_constant<Mode, kPlain>{});
         }
         if (guessFirst || rowNumber % 8 == 0) {
-            guessFirst = guessed * 4 >= lookups * 3;
+            guessFirst = guessed * 2 >= lookups;
             guessed = lookups = 0;
         }
         ++rowNumber;
-    });
+    }
     emit(static_cast<uint32_t>(prefix), false);
     writer_->Write(block, fill);
     bucket_ = static_cast<uint32_t>(bucket);

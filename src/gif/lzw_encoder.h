@@ -27,6 +27,8 @@ protected:
     inline void EmitClear();
     // Calls visit(row pointer) for each row in walk order.
     template <class Visit> void WalkRows(Visit&& visit) const;
+    // The row read as the walked-th, interlaced or not.
+    int RowOfWalk(int walked) const;
 
     int colorLimit_ = 0;
     int bitsPerPixel_ = 0;
@@ -84,15 +86,19 @@ public:
                 if constexpr (Remember) lastChild_[key >> 8] = value;
                 return static_cast<int>(code);
             }
-            if (value == kEmpty) return -1;
+            if (value == kEmpty) {
+                missSlot_ = slot;
+                return -1;
+            }
         }
     }
+    // Follows the failed Lookup of the same key: the empty slot that ended its probe is the
+    // one linear probing would choose.
     void Insert(uint32_t key, int code) {
-        uint32_t slot = Home(key);
-        while (slots_[slot] != kEmpty) slot = (slot + 1) & (Size - 1);
-        slots_[slot] = (key << 12) | static_cast<uint32_t>(code);
-        lastChild_[key >> 8] = slots_[slot];
-        written_[writtenCount_++] = static_cast<uint16_t>(slot);
+        uint32_t value = (key << 12) | static_cast<uint32_t>(code);
+        slots_[missSlot_] = value;
+        lastChild_[key >> 8] = value;
+        written_[writtenCount_++] = static_cast<uint16_t>(missSlot_);
     }
     // The code of key when it is the string last remembered or added for its prefix, else -1.
     // It needs no hashing, which shortens the chain from one code to the next on flat pictures.
@@ -108,6 +114,7 @@ private:
     uint32_t lastChild_[4096]; // by prefix code, as a slot value
     uint16_t written_[4096];
     int writtenCount_ = 0;
+    uint32_t missSlot_ = 0;
 };
 
 // The GIF LZW compressor. The string table is a template argument so that the original
