@@ -1,16 +1,21 @@
 #include "converter/shell/startup.h"
 
 #include <QApplication>
+#include <QStyleFactory>
 
 #include "converter/shell/forms.h"
 #include "converter/shell/screenshots.h"
 #include "platform/window_frame.h"
+#include "skin/skin.h"
 
 int RunConverter(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Lumaflip"));
     // The program ends when the main window has closed and released everything, not when the
     // splash (the only window at first) goes away.
     app.setQuitOnLastWindowClosed(false);
+    // The skin's palette is made for Fusion; a desktop theme would clash with the artwork.
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(skin::WidgetPalette());
     CreateForms();
     QObject::connect(Form1, &TForm1::closed, &app, &QCoreApplication::quit);
 
