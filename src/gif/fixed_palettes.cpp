@@ -20,12 +20,8 @@ std::vector<RgbColor> Windows20Palette() {
 // lie between the cube's grays, the last ten static colours.
 std::vector<RgbColor> Windows256Palette() {
     std::vector<RgbColor> palette(kStaticColors, kStaticColors + 10);
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                palette.push_back(RgbColor{static_cast<uint8_t>(51 * r),
-                                           static_cast<uint8_t>(51 * g),
-                                           static_cast<uint8_t>(51 * b)});
+    const std::vector<RgbColor> cube = Netscape216Palette();
+    palette.insert(palette.end(), cube.begin(), cube.end());
     for (int i = 1; i <= 20; ++i) {
         uint8_t v = static_cast<uint8_t>(i * 255 / 21);
         palette.push_back(RgbColor{v, v, v});

@@ -15,17 +15,10 @@
 #include "converter/shell/mouse_hook.h"
 #include "converter/shell/running_loop.h"
 #include "converter/shell/shell_state.h"
-#include "platform/desktop_handler.h"
 #include "platform/prompts.h"
+#include "recording_desktop.h"
 
 namespace {
-
-struct RecordingDesktop : platform::DesktopHandler {
-    QStringList opened;
-    QStringList shown;
-    void openUrl(const QUrl& url) override { opened << url.toString(); }
-    void showItem(const QString& path) override { shown << path; }
-};
 
 class MainWindow : public ::testing::Test {
 protected:

@@ -3,20 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_handler.h"
 #include "platform/exe_folder.h"
 #include "platform/prompts.h"
 #include "platform/shell_open.h"
 #include "platform/window_frame.h"
+#include "recording_desktop.h"
 
 namespace {
-
-struct RecordingDesktop : platform::DesktopHandler {
-    QStringList opened;
-    QStringList shown;
-    void openUrl(const QUrl& url) override { opened << url.toString(); }
-    void showItem(const QString& path) override { shown << path; }
-};
 
 TEST(ExeFolder, EndsInSlashAndHoldsTheRunningProgram) {
     const std::string folder = platform::ExecutableFolder();
