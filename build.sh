@@ -59,7 +59,9 @@ sanitize)
 bench)
     install_packages
     configure_and_build build-bench -DLUMAFLIP_BENCH=ON -DCMAKE_BUILD_TYPE=Release
-    find build-bench/bench -type f -perm -u+x -name 'bench_*' | sort | while read -r b; do "$b"; done
+    mapfile -t benches < <(find build-bench/bench -type f -perm -u+x -name 'bench_*' | sort)
+    # The peers (ffmpeg among them) must not read the terminal or this list.
+    for b in "${benches[@]}"; do "$b" </dev/null; done
     ;;
 *)
     echo "usage: $0 run|test|sanitize|bench" >&2
