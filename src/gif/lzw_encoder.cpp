@@ -157,11 +157,14 @@ void THashTable::Insert(uint32_t key, int code) {
 TCompactHashTable::TCompactHashTable() {
     std::memset(slots_, 0xFF, sizeof slots_);
     std::memset(lastChild_, 0xFF, sizeof lastChild_);
+    std::memset(first_, 0, sizeof first_);
 }
 
 void TCompactHashTable::Clear() {
     for (int i = 0; i < writtenCount_; ++i) slots_[written_[i]] = kEmpty;
     writtenCount_ = 0;
+    for (int i = 0; i < firstWrittenCount_; ++i) first_[firstWritten_[i]] = 0;
+    firstWrittenCount_ = 0;
     std::memset(lastChild_, 0xFF, sizeof lastChild_);
 }
 

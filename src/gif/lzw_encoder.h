@@ -65,9 +65,12 @@ private:
     uint32_t slots_[Size];
 };
 
-// Open addressing over 8192 slots (32 KiB, small enough to stay in the first-level cache),
-// xor-shift hashing and linear probing; cleared like the direct table by undoing the
-// slots written since the last clear.
+// Two parts. Strings whose prefix is a single pixel sit in a direct table indexed by the key:
+// the lookup after each output code is one of them, and on noisy pictures, where strings are
+// short, a hash probe that often ends on a miss was the costliest step. Longer strings go to open
+// addressing over 8192 slots (32 KiB, small enough to stay in the first-level cache), with
+// xor-shift hashing and linear probing. Both are cleared by undoing only the entries written
+// since the last clear.
 class TCompactHashTable {
 public:
     static constexpr int Bits = 13;
@@ -76,6 +79,12 @@ public:
     void Clear();
     // Remember: the string found becomes the one remembered for its prefix (see Remembered).
     template <bool Remember = false> int Lookup(uint32_t key) {
+        if (key < kFirstKeys) {
+            uint32_t code = first_[key];
+            if (code == 0) return -1;
+            if constexpr (Remember) lastChild_[key >> 8] = (key << 12) | code;
+            return static_cast<int>(code);
+        }
         // A slot of this key xor (key shl 12) leaves just its code; an empty slot (all ones)
         // never does, as no key is 0xFFFFF.
         const uint32_t shifted = key << 12;
@@ -92,12 +101,17 @@ public:
             }
         }
     }
-    // Follows the failed Lookup of the same key: the empty slot that ended its probe is the
-    // one linear probing would choose.
+    // Follows the failed Lookup of the same key: for a hashed key, the empty slot that ended
+    // its probe is the one linear probing would choose.
     void Insert(uint32_t key, int code) {
         uint32_t value = (key << 12) | static_cast<uint32_t>(code);
-        slots_[missSlot_] = value;
         lastChild_[key >> 8] = value;
+        if (key < kFirstKeys) {
+            first_[key] = static_cast<uint16_t>(code);
+            firstWritten_[firstWrittenCount_++] = static_cast<uint16_t>(key);
+            return;
+        }
+        slots_[missSlot_] = value;
         written_[writtenCount_++] = static_cast<uint16_t>(missSlot_);
     }
     // The code of key when it is the string last remembered or added for its prefix, else -1.
@@ -109,11 +123,15 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+    static constexpr uint32_t kFirstKeys = 256 * 256;
     static uint32_t Home(uint32_t key) { return ((key >> 12) ^ (key >> 5) ^ key) & (Size - 1); }
     uint32_t slots_[Size];
     uint32_t lastChild_[4096]; // by prefix code, as a slot value
     uint16_t written_[4096];
     int writtenCount_ = 0;
+    uint16_t first_[kFirstKeys]; // code by key (0 when absent: no string gets code 0)
+    uint16_t firstWritten_[4096];
+    int firstWrittenCount_ = 0;
     uint32_t missSlot_ = 0;
 };
 
