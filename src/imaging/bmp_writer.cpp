@@ -22,6 +22,23 @@ int PaletteEntries(const Bitmap& p) {
     return p.indexed() ? 1 << p.bitsPerPixel() : 0;
 }
 
+void WriteFileHeader(ByteSink& sink, uint32_t pixelOffset, uint32_t fileSize) {
+    sink.put('B');
+    sink.put('M');
+    sink.le32(fileSize);
+    sink.le32(0);
+    sink.le32(pixelOffset);
+}
+
+// Windows bitmaps store blue, green, red and a reserved byte; OS/2 bitmaps only the three.
+void WritePalette(const Bitmap& p, ByteSink& sink, int bytesPerEntry) {
+    for (int i = 0; i < PaletteEntries(p); ++i) {
+        RgbColor c = i < static_cast<int>(p.palette().size()) ? p.palette()[i] : RgbColor{};
+        const uint8_t entry[4] = {c.b, c.g, c.r, 0};
+        sink.write(entry, bytesPerEntry);
+    }
+}
+
 } // namespace
 
 namespace bmp_writer {
@@ -31,11 +48,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     const uint32_t paletteBytes = PaletteEntries(p) * 4;
     const uint32_t offset = 14 + 40 + paletteBytes;
     const uint32_t imageBytes = static_cast<uint32_t>(p.byteSize());
-    sink.put('B');
-    sink.put('M');
-    sink.le32(offset + imageBytes);
-    sink.le32(0);
-    sink.le32(offset);
+    WriteFileHeader(sink, offset, offset + imageBytes);
     sink.le32(40);
     sink.le32(p.width());
     sink.le32(p.height());
@@ -47,11 +60,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     sink.le32(2835);
     sink.le32(PaletteEntries(p));
     sink.le32(0);
-    for (int i = 0; i < PaletteEntries(p); ++i) {
-        RgbColor c = i < static_cast<int>(p.palette().size()) ? p.palette()[i] : RgbColor{};
-        uint8_t quad[4] = {c.b, c.g, c.r, 0};
-        sink.write(quad, 4);
-    }
+    WritePalette(p, sink, 4);
     WriteRows(p, sink);
 }
 
@@ -61,21 +70,13 @@ void writeOs2(const Bitmap& picture, ByteSink& sink, const WriteOptions& options
         throw ImageError("The picture is too large for an OS/2 bitmap");
     const uint32_t paletteBytes = PaletteEntries(p) * 3;
     const uint32_t offset = 14 + 12 + paletteBytes;
-    sink.put('B');
-    sink.put('M');
-    sink.le32(offset + static_cast<uint32_t>(p.byteSize()));
-    sink.le32(0);
-    sink.le32(offset);
+    WriteFileHeader(sink, offset, offset + static_cast<uint32_t>(p.byteSize()));
     sink.le32(12);
     sink.le16(p.width());
     sink.le16(p.height());
     sink.le16(1);
     sink.le16(p.bitsPerPixel());
-    for (int i = 0; i < PaletteEntries(p); ++i) {
-        RgbColor c = i < static_cast<int>(p.palette().size()) ? p.palette()[i] : RgbColor{};
-        uint8_t triple[3] = {c.b, c.g, c.r};
-        sink.write(triple, 3);
-    }
+    WritePalette(p, sink, 3);
     WriteRows(p, sink);
 }
 
