@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/replace_file.h"
 #include "imaging/image_error.h"
 
 void ByteSink::le16(uint16_t v) {
@@ -24,6 +25,10 @@ void MemorySink::write(const void* data, size_t size) {
 void StdioSink::write(const void* data, size_t size) {
     if (size != 0 && std::fwrite(data, 1, size, file_) != size)
         throw ImageError(std::string("write failed: ") + std::strerror(errno));
+}
+
+void ReplaceFileSink::write(const void* data, size_t size) {
+    file_.write(data, size);
 }
 
 void PutLe16(std::vector<uint8_t>& out, uint16_t v) {

@@ -38,6 +38,18 @@ private:
     std::FILE* file_;
 };
 
+class ReplaceFile;
+
+// Writes into a file that replaces its target when committed; the caller owns the file.
+class ReplaceFileSink : public ByteSink {
+public:
+    explicit ReplaceFileSink(ReplaceFile& file) : file_(file) {}
+    void write(const void* data, size_t size) override;
+
+private:
+    ReplaceFile& file_;
+};
+
 // Little-endian helpers for building headers in memory.
 void PutLe16(std::vector<uint8_t>& out, uint16_t v);
 void PutLe32(std::vector<uint8_t>& out, uint32_t v);

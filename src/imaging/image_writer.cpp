@@ -1,14 +1,8 @@
 #include "imaging/image_writer.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "core/replace_file.h"
 #include "imaging/format_writers.h"
 #include "imaging/image_error.h"
 
@@ -60,11 +54,6 @@ const std::pair<const char*, ImageFormat> ExtraExtensions[] = {
     {"jpc", ImageFormat::J2k},   {"j2c", ImageFormat::J2k},
 };
 
-std::string TemporaryNameFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-}
-
 } // namespace
 
 ExifTexts LumaflipExif() {
@@ -110,6 +99,8 @@ void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,
         EntryFor(format).write(picture, sink, options);
     } catch (const ImageError&) {
         throw;
+    } catch (const FileError&) {
+        throw; // already names the file
     } catch (const std::bad_alloc&) {
         throw ImageError("Not enough memory to write the picture");
     } catch (const std::exception& e) {
@@ -119,36 +110,15 @@ void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,
 
 void WriteImageFile(const Bitmap& picture, const std::string& path, ImageFormat format,
                     const WriteOptions& options) {
-    const std::string temporary = TemporaryNameFor(path);
-    auto fail = [&](const std::string& reason) {
-        return ImageError("Cannot write \"" + path + "\": " + reason);
-    };
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw fail(std::strerror(errno));
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw fail(std::strerror(error));
-    }
     try {
-        StdioSink sink(file);
-        WriteImage(picture, sink, format, options);
-    } catch (const std::exception& e) {
-        std::fclose(file);
-        ::unlink(temporary.c_str());
-        throw fail(e.what());
-    }
-    if (std::fclose(file) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        throw fail(std::strerror(error));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        throw fail(std::strerror(error));
+        WriteFileReplacing(path, [&](ReplaceFile& file) {
+            ReplaceFileSink sink(file);
+            WriteImage(picture, sink, format, options);
+        });
+    } catch (const FileError& e) {
+        throw ImageError(e.what());
+    } catch (const ImageError& e) {
+        throw ImageError(CannotWriteMessage(path, e.what()));
     }
 }
 

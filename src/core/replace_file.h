@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <sys/types.h>
+
+// A file that could not be written. The message names the target and the reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes a new version of a file beside its target and renames it over the target only once
+// every byte is out, so a failure keeps the old file and leaves no temporary file behind.
+// A symlink at the target is replaced, never written through. The new file keeps the mode of
+// the file it replaces unless a mode is given; a new file gets 0666 less the umask.
+class ReplaceFile {
+public:
+    explicit ReplaceFile(std::string target, std::optional<mode_t> mode = std::nullopt);
+    ~ReplaceFile(); // removes the temporary file unless committed
+    ReplaceFile(const ReplaceFile&) = delete;
+    ReplaceFile& operator=(const ReplaceFile&) = delete;
+
+    void write(const void* data, size_t size);
+    // Flushes, closes and renames over the target; throws FileError and removes the temporary.
+    void commit();
+
+    const std::string& target() const { return target_; }
+    const std::string& temporaryPath() const { return temporary_; }
+
+private:
+    void flush();
+    [[noreturn]] void fail(int error);
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::string buffer_;
+    bool committed_ = false;
+};
+
+// Runs `produce` on a ReplaceFile for `target` and commits it; anything `produce` throws
+// leaves the target as it was and propagates unchanged.
+void WriteFileReplacing(const std::string& target, const std::function<void(ReplaceFile&)>& produce,
+                        std::optional<mode_t> mode = std::nullopt);
+
+// "Cannot write "<target>": <reason>", the one wording of every write failure.
+std::string CannotWriteMessage(const std::string& target, const std::string& reason);
