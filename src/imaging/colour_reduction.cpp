@@ -47,12 +47,7 @@ void Check(liq_error e, const char* what) {
 Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels) {
     if (maxColors < 2 || maxColors > 256) throw ImageError("Colour count must be 2 to 256");
     Bitmap direct;
-    const Bitmap* src = &picture;
-    if (picture.indexed()) {
-        direct = picture;
-        direct.setFormat(PixelFormat::Bgr24);
-        src = &direct;
-    }
+    const Bitmap* src = &DirectColor(picture, direct);
     Bitmap out(picture.width(), picture.height(), PixelFormat::Indexed8);
     if (picture.empty()) {
         out.palette().assign(1, RgbColor{});

@@ -95,6 +95,8 @@ std::optional<ImageFormat> FormatForOutputIndex(int index) {
 
 void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,
                 const WriteOptions& options) {
+    // Once for every format: they would otherwise disagree on what an empty file holds.
+    if (picture.empty()) throw ImageError("The picture is empty");
     try {
         EntryFor(format).write(picture, sink, options);
     } catch (const ImageError&) {
