@@ -102,6 +102,24 @@ void ReplaceFile::commit() {
     committed_ = true;
 }
 
+ReplaceFileStream::ReplaceFileStream(ReplaceFile& file) : std::ostream(nullptr), buffer_(file) {
+    rdbuf(&buffer_);
+    // With badbit in the mask the stream lets the buffer's own exception through.
+    exceptions(std::ios::badbit);
+}
+
+ReplaceFileStream::Buffer::int_type ReplaceFileStream::Buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    file_.write(&byte, 1);
+    return c;
+}
+
+std::streamsize ReplaceFileStream::Buffer::xsputn(const char* data, std::streamsize size) {
+    file_.write(data, static_cast<size_t>(size));
+    return size;
+}
+
 void WriteFileReplacing(const std::string& target, const std::function<void(ReplaceFile&)>& produce,
                         std::optional<mode_t> mode) {
     ReplaceFile file(target, mode);

@@ -347,6 +347,8 @@ private:
 void OptimizeFrames(TGIFImage& image, TOptimizeSteps steps, TReductionKind reduction,
                     [[maybe_unused]] TDitherKind dither, [[maybe_unused]] int32_t bits) {
     if (image.Empty()) return;
+    // Merging and cropping read the pixels by row and column.
+    for (const auto& frame : image.Frames) frame->CheckPixels();
     image.Progress(psStarting, 0, false, kOptimizing);
     try {
         FrameOptimizer(image, steps, reduction).Run();

@@ -136,6 +136,7 @@ TEST(OptimizeFrames, FramesFoldedIntoFrameZeroKeepTheirDuration) {
         TempGifFile file;
         image.SaveToFile(file.path());
         const DecodedGif decoded = DecodeGifFile(file.path());
+        ASSERT_EQ(decoded.error, "");
         EXPECT_EQ(decoded.delays, (std::vector<int>{50, 10})) << int(steps.Value());
     }
 }
@@ -263,6 +264,7 @@ TEST(OptimizeFrames, CustomPaletteReductionWithoutCleanupFailsAfterTheOtherSteps
         std::vector<std::pair<TProgressStage, int>> progress;
         image.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
             progress.emplace_back(stage, percent);
+            return true;
         };
         bool failed = false;
         try {
@@ -286,6 +288,7 @@ TEST(OptimizeFrames, ReportsProgressFromStartToEnd) {
     image.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string& message) {
         EXPECT_EQ(message, "Optimizing...");
         progress.emplace_back(stage, percent);
+        return true;
     };
     OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
     ASSERT_GE(progress.size(), 3u);
@@ -301,7 +304,9 @@ TEST(OptimizeFrames, ReportsProgressFromStartToEnd) {
 TEST(OptimizeFrames, EmptyDocumentIsLeftAloneWithoutProgress) {
     TGIFImage image;
     bool reported = false;
-    image.OnProgress = [&](TProgressStage, int, bool, const std::string&) { reported = true; };
+    image.OnProgress = [&](TProgressStage, int, bool, const std::string&) {
+        return reported = true;
+    };
     OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
     EXPECT_FALSE(reported);
 }

@@ -143,9 +143,10 @@ TEST_P(OptimizerReconstruction, DecodedFramesComposeToTheInput) {
     TempGifFile file;
     image.SaveToFile(file.path());
     const DecodedGif decoded = DecodeGifFile(file.path());
+    ASSERT_EQ(decoded.error, "");
 
-    ASSERT_EQ(decoded.screenWidth, kWidth);
-    ASSERT_EQ(decoded.screenHeight, kHeight);
+    ASSERT_EQ(decoded->SWidth, kWidth);
+    ASSERT_EQ(decoded->SHeight, kHeight);
     ASSERT_FALSE(decoded.pictures.empty());
     EXPECT_EQ(decoded.totalDelay(), std::accumulate(input.delays.begin(), input.delays.end(), 0));
     // Input frame k starts at the sum of the delays before it; the decoded frame on screen
