@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "gif/gif_image.h"
-#include "gif_test_reader.h"
 #include "gif_test_util.h"
+#include "support/gif_reader.h"
 
 namespace {
 

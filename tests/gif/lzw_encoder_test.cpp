@@ -3,8 +3,8 @@
 
 #include "gif/gif_exception.h"
 #include "gif/lzw_encoder.h"
-#include "gif_test_reader.h"
 #include "gif_test_util.h"
+#include "support/gif_reader.h"
 
 namespace {
 

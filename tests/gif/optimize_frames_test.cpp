@@ -9,8 +9,8 @@
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 #include "gif/quick_sort.h"
-#include "gif_test_reader.h"
 #include "optimizer_test_support.h"
+#include "support/gif_reader.h"
 
 namespace {
 

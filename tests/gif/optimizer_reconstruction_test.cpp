@@ -11,8 +11,8 @@
 #include "gif/gif_image.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
-#include "gif_test_reader.h"
 #include "optimizer_test_support.h"
+#include "support/gif_reader.h"
 
 namespace {
 

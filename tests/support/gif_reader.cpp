@@ -1,4 +1,4 @@
-#include "gif_test_reader.h"
+#include "support/gif_reader.h"
 
 #include <algorithm>
 #include <fstream>
