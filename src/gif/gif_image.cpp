@@ -1,6 +1,7 @@
 #include "gif/gif_image.h"
 
 #include <functional>
+#include <new>
 #include <ostream>
 
 #include "core/replace_file.h"
@@ -10,8 +11,8 @@ namespace {
 
 constexpr const char* kSaving = "Saving...";
 
-// The disk's failures become the encoder's error; anything else (OperationStopped among them)
-// passes unchanged. Either way the target keeps what it held.
+// The disk's failures and a lack of memory become the encoder's error; anything else
+// (OperationStopped among them) passes unchanged. Either way the target keeps what it held.
 void SaveReplacing(const std::string& fileName, const std::function<void(std::ostream&)>& save) {
     try {
         WriteFileReplacing(fileName, [&](ReplaceFile& file) {
@@ -20,6 +21,8 @@ void SaveReplacing(const std::string& fileName, const std::function<void(std::os
         });
     } catch (const FileError& e) {
         throw GIFException(e.what());
+    } catch (const std::bad_alloc&) {
+        throw GIFException(sGIFOutOfMemory);
     }
 }
 
@@ -142,6 +145,9 @@ void TGIFImage::SaveToStream(std::ostream& stream) {
         }
         TGIFTrailer(this).SaveToStream(stream);
         if (!stream) throw GIFException(sGIFStreamWriteError);
+    } catch (const std::bad_alloc&) {
+        Progress(psEnding, 0, true, kSaving);
+        throw GIFException(sGIFOutOfMemory);
     } catch (...) {
         Progress(psEnding, 0, true, kSaving);
         throw;

@@ -191,7 +191,7 @@ public:
     int ColorResolution() const;
 
     // Writes the whole GIF stream; a document without frames fails with "Unsupported GIF
-    // version" before anything is written.
+    // version" before anything is written, a lack of memory with "Out of memory".
     void SaveToStream(std::ostream& stream);
     // Writes the stream into a new file beside fileName and renames it over fileName once it is
     // complete: a failed or stopped save keeps an existing file as it was and leaves no other.

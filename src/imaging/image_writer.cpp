@@ -121,6 +121,8 @@ void WriteImageFile(const Bitmap& picture, const std::string& path, ImageFormat 
         throw ImageError(e.what());
     } catch (const ImageError& e) {
         throw ImageError(CannotWriteMessage(path, e.what()));
+    } catch (const std::bad_alloc&) {
+        throw ImageError(CannotWriteMessage(path, "not enough memory"));
     }
 }
 

@@ -106,6 +106,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     MemoryFile file;
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> opts(TIFFOpenOptionsAlloc(),
                                                                           &TIFFOpenOptionsFree);
+    if (!opts) throw ImageError("TIFF writing failed: out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), OnWarning, &file);
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt(
