@@ -1,4 +1,5 @@
-// Replays every input that once made this fuzz target fail; the target aborts on a fault.
+// Replays every input that once made this fuzz target (FUZZ_TARGET) fail; the target aborts on a
+// fault.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-TEST(FuzzRegressions, EveryKeptInputPasses) {
+TEST(FUZZ_TARGET, EveryKeptInputPasses) {
     for (const auto& entry : std::filesystem::directory_iterator(REGRESSIONS_DIR)) {
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);

@@ -70,6 +70,10 @@ void TGIFGraphicControlExtension::SaveToStream(std::ostream& stream) const {
 }
 
 void TGIFCommentExtension::SaveToStream(std::ostream& stream) const {
+    // A comment block must carry at least one data sub-block (giflib reads past the end of one
+    // that has none), and a comment without text says nothing: it is left out.
+    if (std::all_of(Text.begin(), Text.end(), [](const std::string& line) { return line.empty(); }))
+        return;
     WriteByte(stream, 0x21);
     WriteByte(stream, Label);
     WriteTextBlocks(stream, Text);

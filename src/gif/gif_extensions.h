@@ -59,7 +59,8 @@ private:
     uint8_t transparentIndex_ = 0;
 };
 
-// Lines of text, each written as sub-blocks of at most 255 bytes.
+// Lines of text, each written as sub-blocks of at most 255 bytes; without any text nothing is
+// written.
 class TGIFCommentExtension final : public TGIFExtension {
 public:
     static constexpr uint8_t Label = 0xFE;

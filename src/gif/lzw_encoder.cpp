@@ -260,7 +260,9 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
         // a miss of that guess costs more than it saves. Every eighth row measures how often
         // they would hit.
         enum Mode { kPlain, kMeasure, kGuess };
-        auto scan = [&](auto mode) __attribute__((always_inline)) {
+        // The table comes in as a parameter so that, for the table that cannot guess, the modes
+        // never called are never compiled either.
+        auto scan = [&](auto mode, auto& strings) __attribute__((always_inline)) {
             for (; x < width_; ++x) {
                 const uint32_t pixel = row[x];
                 if (Checked && pixel >= limit) {
@@ -268,23 +270,24 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
                     throw GIFException(sGIFBadColor);
                 }
                 const uint32_t key = (static_cast<uint32_t>(prefix) << 8) | pixel;
+                constexpr Mode kMode = decltype(mode)::value;
                 int code;
-                if constexpr (mode == kGuess) {
+                if constexpr (kMode == kGuess) {
                     ++lookups;
-                    code = table.Remembered(key);
+                    code = strings.Remembered(key);
                     if (code >= 0) {
                         ++guessed;
                         prefix = code;
                         continue;
                     }
-                } else if constexpr (mode == kMeasure) {
+                } else if constexpr (kMode == kMeasure) {
                     ++lookups;
-                    guessed += table.Remembered(key) >= 0;
+                    guessed += strings.Remembered(key) >= 0;
                 }
-                if constexpr (mode == kPlain)
-                    code = table.Lookup(key);
+                if constexpr (kMode == kPlain)
+                    code = strings.Lookup(key);
                 else
-                    code = table.template Lookup<true>(key);
+                    code = strings.template Lookup<true>(key);
                 if (code >= 0) {
                     prefix = code;
                     continue;
@@ -293,21 +296,21 @@ template <class Table> template <bool Checked> void TLZWEncoderOf<Table>::Run() 
                 prefix = static_cast<int>(pixel);
                 if (next >= 4095) {
                     emit(clearCode, true);
-                    table.Clear();
+                    strings.Clear();
                     next = static_cast<int>(clearCode) + 2;
                 } else {
-                    table.Insert(key, next++);
+                    strings.Insert(key, next++);
                 }
             }
         };
         if constexpr (!kCanGuess) {
-            scan(std::integral_constant<Mode, kPlain>{});
+            scan(std::integral_constant<Mode, kPlain>{}, table);
         } else if (guessFirst) {
-            scan(std::integral_constant<Mode, kGuess>{});
+            scan(std::integral_constant<Mode, kGuess>{}, table);
         } else if (rowNumber % 8 == 0) {
-            scan(std::integral_constant<Mode, kMeasure>{});
+            scan(std::integral_constant<Mode, kMeasure>{}, table);
         } else {
-            scan(std::integral_constant<Mode, kPlain>{});
+            scan(std::integral_constant<Mode, kPlain>{}, table);
         }
         if (guessFirst || rowNumber % 8 == 0) {
             guessFirst = guessed * 2 >= lookups;

@@ -154,17 +154,34 @@ Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels,
     return out;
 }
 
+namespace {
+
+// A picture already at the depth, its palette made to cover every index its pixels use: an index
+// past the palette reads as black (Bitmap::pixel), and the file must show it so, not leave it to
+// a reader's guess or refusal.
+Bitmap CoveringEveryIndex(const Bitmap& picture) {
+    Bitmap out = picture;
+    size_t used = 1;
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            used = std::max<size_t>(used, static_cast<size_t>(out.index(x, y)) + 1);
+    if (out.palette().size() < used) out.palette().resize(used, RgbColor{});
+    return out;
+}
+
+} // namespace
+
 Bitmap ConvertToDepth(const Bitmap& picture, int bitsPerPixel, MonochromeDither dither) {
     switch (bitsPerPixel) {
     case 1: return ReduceToMonochrome(picture, dither);
     case 4: {
-        if (picture.format() == PixelFormat::Indexed4) return picture;
+        if (picture.format() == PixelFormat::Indexed4) return CoveringEveryIndex(picture);
         Bitmap out = ReduceToPalette(picture, 16);
         out.setFormat(PixelFormat::Indexed4);
         return out;
     }
     case 8:
-        if (picture.format() == PixelFormat::Indexed8) return picture;
+        if (picture.format() == PixelFormat::Indexed8) return CoveringEveryIndex(picture);
         return ReduceToPalette(picture, 256);
     case 24: {
         Bitmap out = picture;

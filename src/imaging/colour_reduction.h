@@ -21,5 +21,6 @@ Bitmap ReduceToPalette(const Bitmap& picture, int maxColors,
 // is black (0) and white (1).
 Bitmap ReduceToMonochrome(const Bitmap& picture, MonochromeDither dither);
 
-// The picture at the depth a writer asks for: 1, 4, 8 (indexed) or 24 (direct colour).
+// The picture at the depth a writer asks for: 1, 4, 8 (indexed) or 24 (direct colour). A picture
+// already indexed at that depth keeps its pixels, with a palette that covers every index they use.
 Bitmap ConvertToDepth(const Bitmap& picture, int bitsPerPixel, MonochromeDither dither);

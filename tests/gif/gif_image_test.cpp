@@ -318,4 +318,12 @@ TEST(GifDocument, GlobalMapFramesAndLongComments) {
     ASSERT_TRUE(gif);
     EXPECT_EQ(4, gif->SavedImages[0].RasterBits[0]);
     EXPECT_EQ(nullptr, gif->SavedImages[0].ImageDesc.ColorMap);
+
+    // A comment without text would be a block without data, which giflib cannot read.
+    for (const std::vector<std::string>& text : {std::vector<std::string>{}, {"", ""}}) {
+        comment->Text = text;
+        Bytes empty = Save(image);
+        EXPECT_EQ(empty.size(), bytes.size() - (3 + 255 + 1 + 45 + 1 + 2 + 1));
+        EXPECT_TRUE(DecodeGif(empty)) << DecodeGif(empty).error;
+    }
 }

@@ -103,3 +103,15 @@ TEST(ReduceToPalette, ReportsProgressBandByBandAndStopsOnRequest) {
         EXPECT_THROW(ReduceToPalette(g, 256, 64 * 20, stop), OperationStopped) << stopAt;
     }
 }
+
+TEST(ConvertToDepth, APaletteTooShortForItsIndicesIsFilledWithBlack) {
+    for (PixelFormat format : {PixelFormat::Indexed4, PixelFormat::Indexed8}) {
+        Bitmap picture(3, 1, format);
+        picture.palette() = {{200, 0, 0}};
+        picture.setIndex(1, 0, 5);
+        const Bitmap converted = ConvertToDepth(picture, format == PixelFormat::Indexed4 ? 4 : 8,
+                                                MonochromeDither::Nearest);
+        EXPECT_EQ(converted.palette().size(), 6u);
+        EXPECT_EQ(RgbBytes(converted), RgbBytes(picture)) << "red, black, red";
+    }
+}
