@@ -35,6 +35,9 @@ void AddExtensions(FuzzInput& in, TGIFSubImage& frame, bool unusual) {
     for (int i = 0; i < count; ++i) {
         switch (in.Int(0, 4)) {
         case 0: {
+            // GIF allows one graphic control block per frame; a second one only in an unusual
+            // document (the model then mirrors the transparency of whichever was set last).
+            if (frame.GraphicControl && !unusual) break;
             auto control = std::make_unique<TGIFGraphicControlExtension>(&frame);
             control->SetDelay(in.Word() % 500);
             control->SetDisposal(unusual ? in.Int(0, 7) : in.Int(0, 1));

@@ -31,6 +31,15 @@ int SwsColorspace(int colorSpace) {
     }
 }
 
+// A damaged stream can leave any number in a field of an enum type, and loading an enum outside
+// its values is undefined: such fields are read as the integers they hold.
+template <class Enum> int RawValue(const Enum& field) {
+    static_assert(sizeof(Enum) == sizeof(int));
+    int value;
+    std::memcpy(&value, &field, sizeof value);
+    return value;
+}
+
 bool FullRange(const AVFrame& frame) {
     switch (frame.format) {
     case AV_PIX_FMT_YUVJ420P:
@@ -38,7 +47,7 @@ bool FullRange(const AVFrame& frame) {
     case AV_PIX_FMT_YUVJ444P:
     case AV_PIX_FMT_YUVJ440P:
     case AV_PIX_FMT_YUVJ411P: return true;
-    default: return frame.color_range == AVCOL_RANGE_JPEG;
+    default: return RawValue(frame.color_range) == AVCOL_RANGE_JPEG;
     }
 }
 
@@ -273,9 +282,12 @@ bool TVideoSource::CopyPictureTo(Bitmap& bitmap) {
         bitmap.format() != format)
         bitmap = Bitmap(frame.width, frame.height, format);
 
-    ScaleKey key{frame.width,      frame.height,
-                 frame.format,     outputBits_ == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
-                 frame.colorspace, FullRange(frame) ? 1 : 0};
+    ScaleKey key{frame.width,
+                 frame.height,
+                 frame.format,
+                 outputBits_ == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
+                 RawValue(frame.colorspace),
+                 FullRange(frame) ? 1 : 0};
     if (!PrepareScaler(key)) {
         bitmap.fill(RgbColor{});
         return Fail("Cannot initialize the toRGB conversion context");
