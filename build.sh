@@ -52,11 +52,12 @@ run_tests() { # build dir, extra ctest args...
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j $((2 * jobs)) --output-on-failure "$@"
 }
 
-# Sanitized code runs slowly at -O0; -O1 with line tables keeps reports readable.
-SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+# Unoptimised, which builds fastest; the tests are small enough not to mind. Line tables keep the
+# reports readable.
+SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1")
 
-build_and_test() { # -Werror ON or OFF
-    configure_and_build build -DLUMAFLIP_WERROR="$1"
+build_and_test() { # -Werror ON or OFF, build type
+    configure_and_build build -DLUMAFLIP_WERROR="$1" -DCMAKE_BUILD_TYPE="$2"
     run_tests build
 }
 
@@ -71,34 +72,45 @@ tsan() {
 }
 
 # Each target first replays the inputs that once failed (fuzz/regressions/<target>), then fuzzes
-# from its seeds and what earlier runs found (build-fuzz/corpus/<target>).
+# from the kept corpus (fuzz/corpus/<target>), generated seeds and what earlier runs found here
+# (build-fuzz/corpus/<target>, where new inputs go). A failing input lands in build-fuzz/.
 fuzz() {
     install_packages "${FUZZ_PACKAGES[@]}"
+    # -O1: fast enough to fuzz, quick to build.
     CC=clang-14 CXX=clang++-14 configure_and_build build-fuzz -DLUMAFLIP_FUZZ=ON \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
     local seconds=${LUMAFLIP_FUZZ_SECONDS:-30}
     for binary in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$binary" ] || continue
         local name=${binary##*/fuzz_}
-        local corpus=build-fuzz/corpus/$name seeds=build-fuzz/fuzz/seeds/$name
-        mkdir -p "$corpus" "$seeds"
-        echo "== fuzz_$name: regressions, then ${seconds} s"
+        local corpus=build-fuzz/corpus/$name log=build-fuzz/fuzz-$name.log
+        local inputs=("$corpus")
+        for dir in "fuzz/corpus/$name" "build-fuzz/fuzz/seeds/$name"; do
+            [ -d "$dir" ] && inputs+=("$dir")
+        done
+        mkdir -p "$corpus"
+        echo "== fuzz_$name: the kept failures, then ${seconds} s of fuzzing"
         if compgen -G "fuzz/regressions/$name/*" >/dev/null; then
-            "$binary" fuzz/regressions/"$name"/*
+            "$binary" fuzz/regressions/"$name"/* >"$log" 2>&1 || { tail -n 60 "$log"; return 1; }
         fi
-        "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
-            -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 12
+        if ! "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+            -print_final_stats=1 -artifact_prefix=build-fuzz/ "${inputs[@]}" >"$log" 2>&1; then
+            tail -n 60 "$log"
+            return 1
+        fi
+        grep -E "^stat::(number_of_executed_units|new_units_added)" "$log"
     done
 }
 
 case "${1:-}" in
 run)
     install_packages "${PACKAGES[@]}"
-    configure_and_build build
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     exec build/src/converter/shell/Lumaflip
     ;;
 test)
     install_packages "${PACKAGES[@]}"
-    build_and_test OFF
+    build_and_test OFF RelWithDebInfo
     ;;
 sanitize)
     install_packages "${PACKAGES[@]}"
@@ -124,7 +136,8 @@ ci)
     sanitize
     tsan
     fuzz
-    build_and_test ON
+    # Without debug information, which only the sanitizer reports need: a sixth less to build.
+    build_and_test ON Release
     ;;
 *)
     echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|ci" >&2
