@@ -135,8 +135,8 @@ int TGIFImage::ColorResolution() const {
 }
 
 void TGIFImage::SaveToStream(std::ostream& stream) {
-    Progress(psStarting, 0, false, kSaving);
     try {
+        Progress(psStarting, 0, false, kSaving); // a stop here still reports the end
         Header.SaveToStream(stream);
         int count = Frames.Count();
         for (int i = 0; i < count; ++i) {

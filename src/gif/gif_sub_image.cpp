@@ -172,8 +172,8 @@ void TGIFSubImage::Assign(const Bitmap& bitmap) {
                          image ? image->DitherKind : dkNearest, image ? image->QuantizeBits : 8);
 
     Pixels.assign(static_cast<size_t>(Width()) * Height(), 0);
-    if (image) image->Progress(psStarting, 0, false, kConverting);
     try {
+        if (image) image->Progress(psStarting, 0, false, kConverting);
         ImportBitmap(reduced);
     } catch (...) {
         if (image) image->Progress(psEnding, 0, false, kConverting);

@@ -433,8 +433,8 @@ void OptimizeFrames(TGIFImage& image, TOptimizeSteps steps, TReductionKind reduc
     if (image.Empty()) return;
     // Merging and cropping read the pixels by row and column.
     for (const auto& frame : image.Frames) frame->CheckPixels();
-    image.Progress(psStarting, 0, false, kOptimizing);
     try {
+        image.Progress(psStarting, 0, false, kOptimizing);
         FrameOptimizer(image, steps, reduction).Run();
     } catch (...) {
         image.Progress(psEnding, 0, false, kOptimizing);
