@@ -15,7 +15,7 @@
 namespace skin {
 
 // ---- main window (client 790 x 530) ----
-QImage MainBackground();      // 788 x 528, at 0, 0
+QImage MainBackground();      // 790 x 530, at 0, 0: the whole window
 QImage ExitButtonStrip();     // 180 x 21, button at 730, 1
 QImage MinimizeButtonStrip(); // 108 x 21, button at 703, 1
 QImage MenuButtonStrip();     // 120 x 23, button at 631, 2

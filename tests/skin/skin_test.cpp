@@ -39,7 +39,7 @@ struct Picture {
 std::vector<Picture> AllPictures() {
     using namespace skin;
     std::vector<Picture> all = {
-        {"MainBackground", MainBackground, 788, 528, false},
+        {"MainBackground", MainBackground, 790, 530, false},
         {"ExitButtonStrip", ExitButtonStrip, 180, 21, true},
         {"MinimizeButtonStrip", MinimizeButtonStrip, 108, 21, true},
         {"MenuButtonStrip", MenuButtonStrip, 120, 23, true},

@@ -1,11 +1,5 @@
 #include "converter/shell/shell_state.h"
 
-QString ExeFolder;
-bool StopFlag = false;
-bool EscapeHeld = false;
-QString LastOutputPath;
-TFrameList FrameList;
-
 void ReleaseFrameList(TFrameList& list) {
     for (std::unique_ptr<FrameEntry>& entry : list) {
         entry->Thumbnail = Bitmap();

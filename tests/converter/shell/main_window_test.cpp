@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,11 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "controls/picture_box.h"
 #include "converter/shell/forms.h"
 #include "converter/shell/mouse_hook.h"
-#include "converter/shell/running_loop.h"
-#include "converter/shell/shell_state.h"
+#include "converter/video/preview.h"
 #include "platform/prompts.h"
+#include "platform/running_loop.h"
 #include "recording_desktop.h"
 
 namespace {
@@ -23,22 +26,19 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        StopFlag = false;
-        EscapeHeld = false;
         CreateForms();
         Form1->show();
     }
-    void TearDown() override {
-        DestroyForms();
-        FrameList.clear();
-    }
+    void TearDown() override { DestroyForms(); }
 
     static void addFrames(int count) {
         for (int i = 0; i < count; ++i) {
-            FrameList.push_back(std::make_unique<FrameEntry>());
-            FrameList.back()->Selected = 1;
+            Form1->FrameList.push_back(std::make_unique<FrameEntry>());
+            Form1->FrameList.back()->Selected = 1;
         }
     }
+    static bool& StopFlag() { return Form1->Preview().StopFlag; }
+    static bool EscapeHeld() { return Form1->Preview().EscapeHeld; }
 
     static void sendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -54,8 +54,8 @@ TEST_F(MainWindow, CreationLeavesTheFrameReady) {
     EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Form1->mask().contains(QPoint(1, 1)));
     EXPECT_TRUE(Form1->mask().contains(QPoint(395, 1)));
-    EXPECT_TRUE(ExeFolder.endsWith('/'));
-    EXPECT_TRUE(LastOutputPath.isEmpty());
+    EXPECT_TRUE(Form1->ExeFolder.endsWith('/'));
+    EXPECT_TRUE(Form1->LastOutputPath.isEmpty());
     EXPECT_TRUE(Form1->MouseHook->installed());
     for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
                             Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
@@ -75,11 +75,11 @@ TEST_F(MainWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
         edit->setFocus();
         play.clear();
         pause.clear();
-        StopFlag = true;
+        StopFlag() = true;
         QTest::keyClick(edit, Qt::Key_Space);
         EXPECT_EQ(play.count(), 1) << edit->objectName().toStdString();
         EXPECT_EQ(pause.count(), 0);
-        StopFlag = false;
+        StopFlag() = false;
         QTest::keyClick(edit, Qt::Key_Space);
         EXPECT_EQ(play.count(), 1);
         EXPECT_EQ(pause.count(), 1);
@@ -89,23 +89,23 @@ TEST_F(MainWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
 TEST_F(MainWindow, EscapeIsHeldUntilItsRealRelease) {
     Form1->SM_EDIT->setFocus();
     sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_TRUE(EscapeHeld);
+    EXPECT_TRUE(EscapeHeld());
     // Holding the key repeats release and press pairs marked as repeats.
     sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
-    EXPECT_TRUE(EscapeHeld);
+    EXPECT_TRUE(EscapeHeld());
     sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
     sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
-    EXPECT_FALSE(EscapeHeld);
+    EXPECT_FALSE(EscapeHeld());
 }
 
 TEST_F(MainWindow, KeysOfOtherWindowsAreNotPreviewed) {
     QSignalSpy play(Form1, &TForm1::playClicked);
-    StopFlag = true;
+    StopFlag() = true;
     RUN_FORM->show();
     sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Space);
     sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_EQ(play.count(), 0);
-    EXPECT_FALSE(EscapeHeld);
+    EXPECT_FALSE(EscapeHeld());
 }
 
 TEST_F(MainWindow, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
@@ -137,8 +137,8 @@ TEST_F(MainWindow, LinksOpenTheirAddresses) {
     about_form->Label3Click();
     const QString home = QString::fromUtf8(build_settings::HomePage);
     EXPECT_EQ(desktop.opened,
-              (QStringList{QUrl::fromLocalFile(ExeFolder + "Lumaflip Help.html").toString(), home,
-                           "mailto:" + QString::fromUtf8(build_settings::SupportMail),
+              (QStringList{QUrl::fromLocalFile(Form1->ExeFolder + "Lumaflip Help.html").toString(),
+                           home, "mailto:" + QString::fromUtf8(build_settings::SupportMail),
                            QString::fromUtf8(build_settings::TwitterPage),
                            QString::fromUtf8(build_settings::FacebookPage), home}));
     EXPECT_EQ(about_form->Label3->text(), home);
@@ -179,13 +179,13 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
     QSignalSpy closed(Form1, &TForm1::closed);
     Form1->Timer1.start();
     Form1->EXIT_BUTTONClick();
-    EXPECT_TRUE(StopFlag);
+    EXPECT_TRUE(StopFlag());
     EXPECT_FALSE(Form1->Timer1.isActive());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->FrameBitmap);
     EXPECT_FALSE(Form1->TimelineBitmap);
     EXPECT_FALSE(Form1->MouseHook->installed());
-    EXPECT_TRUE(FrameList.empty());
+    EXPECT_TRUE(Form1->FrameList.empty());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
@@ -193,14 +193,16 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
 TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
     QSignalSpy closed(Form1, &TForm1::closed);
-    auto stillHeld = [] { return FrameList.size() == 2 && Form1->FAVProbe && Form1->FrameBitmap; };
+    auto stillHeld = [] {
+        return Form1->FrameList.size() == 2 && Form1->FAVProbe && Form1->FrameBitmap;
+    };
     {
-        RunningLoop seek; // e.g. the Stop handler's seek
+        platform::RunningLoop seek; // e.g. the Stop handler's seek
         {
-            RunningLoop play;
+            platform::RunningLoop play;
             QTimer::singleShot(0, Form1, &QWidget::close);
-            for (int spins = 0; !StopFlag && spins < 100; ++spins) QApplication::processEvents();
-            EXPECT_TRUE(StopFlag);
+            for (int spins = 0; !StopFlag() && spins < 100; ++spins) QApplication::processEvents();
+            EXPECT_TRUE(StopFlag());
             EXPECT_TRUE(stillHeld());
             EXPECT_TRUE(Form1->isVisible());
             Form1->close(); // a second request changes nothing
@@ -211,10 +213,31 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     // The handler that ran the loops is still finishing: the release comes from the event loop.
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
-    EXPECT_TRUE(FrameList.empty());
+    EXPECT_TRUE(Form1->FrameList.empty());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindow, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMove) {
+    const QPoint start = Form1->pos();
+    const QPoint grab = Form1->mapToGlobal(QPoint(300, 480));
+    QCursor::setPos(grab);
+    QTest::mousePress(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(300, 480));
+    for (QPoint step : {QPoint(10, 4), QPoint(30, 20)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 480) + step, QPointF(grab + step),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form1->MAIN_IMAGE, &move);
+    }
+    QTest::mouseRelease(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(330, 500));
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+
+    QMouseEvent later(QEvent::MouseMove, QPointF(350, 500), QPointF(grab + QPoint(50, 40)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1->MAIN_IMAGE, &later);
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
 }
 
 } // namespace
