@@ -7,9 +7,5 @@ QString LastOutputPath;
 TFrameList FrameList;
 
 void ReleaseFrameList(TFrameList& list) {
-    for (std::unique_ptr<FrameEntry>& entry : list) {
-        entry->Thumbnail = Bitmap();
-        entry.reset();
-    }
-    list.clear();
+    list.Clear();
 }

@@ -1,15 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-#include <vector>
 
-#include "converter/video/frame_entry.h"
+#include "converter/conversion/frame_list.h"
 
 // Program-wide values of the converter's shell, shared by the main window's parts.
-
-// Ordered and owning: releasing an entry releases its thumbnail.
-using TFrameList = std::vector<std::unique_ptr<FrameEntry>>;
 
 extern QString ExeFolder; // ends in "/"
 extern bool StopFlag;

@@ -30,14 +30,12 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
-        FrameList.clear();
+        FrameList.Clear();
     }
 
     static void addFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            FrameList.push_back(std::make_unique<FrameEntry>());
-            FrameList.back()->Selected = 1;
-        }
+        for (int i = 0; i < count; ++i) FrameList.Append(FrameEntry{});
+        FrameList.SetSelection(0, FrameList.LastIndex);
     }
 
     static void sendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
@@ -185,7 +183,7 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
     EXPECT_FALSE(Form1->FrameBitmap);
     EXPECT_FALSE(Form1->TimelineBitmap);
     EXPECT_FALSE(Form1->MouseHook->installed());
-    EXPECT_TRUE(FrameList.empty());
+    EXPECT_TRUE(FrameList.Empty());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
@@ -193,7 +191,7 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
 TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
     QSignalSpy closed(Form1, &TForm1::closed);
-    auto stillHeld = [] { return FrameList.size() == 2 && Form1->FAVProbe && Form1->FrameBitmap; };
+    auto stillHeld = [] { return FrameList.Count() == 2 && Form1->FAVProbe && Form1->FrameBitmap; };
     {
         RunningLoop seek; // e.g. the Stop handler's seek
         {
@@ -211,7 +209,7 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     // The handler that ran the loops is still finishing: the release comes from the event loop.
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
-    EXPECT_TRUE(FrameList.empty());
+    EXPECT_TRUE(FrameList.Empty());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
