@@ -74,7 +74,7 @@ void TForm1::FormCreate() {
     MouseHook->install();
     ExeFolder = QString::fromStdString(platform::ExecutableFolder());
     TimelineBitmap = std::make_unique<Bitmap>();
-    ReleaseFrameList(FrameList);
+    FrameList.Clear();
     LastOutputPath.clear();
     OpenDialog1 = platform::FileRequest();
     OpenDialog1.parent = this;
@@ -190,7 +190,7 @@ void TForm1::FormCloseQuery() {
     FrameBitmap.reset();
     MouseHook->remove();
     TimelineBitmap.reset();
-    ReleaseFrameList(FrameList);
+    FrameList.Clear();
     released_ = true;
 }
 

@@ -8,7 +8,7 @@
 
 #include "controls/zup_button.h"
 #include "converter/conversion/effect_chooser_form.h"
-#include "converter/shell/shell_state.h"
+#include "converter/conversion/frame_list.h"
 #include "converter/video/video_controls.h"
 
 class QAction;

@@ -32,10 +32,8 @@ protected:
     void TearDown() override { DestroyForms(); }
 
     static void addFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            Form1->FrameList.push_back(std::make_unique<FrameEntry>());
-            Form1->FrameList.back()->Selected = 1;
-        }
+        for (int i = 0; i < count; ++i) Form1->FrameList.Append(FrameEntry{});
+        Form1->FrameList.SetSelection(0, Form1->FrameList.LastIndex);
     }
     static bool& StopFlag() { return Form1->Preview().StopFlag; }
     static bool EscapeHeld() { return Form1->Preview().EscapeHeld; }
@@ -185,7 +183,7 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
     EXPECT_FALSE(Form1->FrameBitmap);
     EXPECT_FALSE(Form1->TimelineBitmap);
     EXPECT_FALSE(Form1->MouseHook->installed());
-    EXPECT_TRUE(Form1->FrameList.empty());
+    EXPECT_TRUE(Form1->FrameList.Empty());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
@@ -194,7 +192,7 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
     QSignalSpy closed(Form1, &TForm1::closed);
     auto stillHeld = [] {
-        return Form1->FrameList.size() == 2 && Form1->FAVProbe && Form1->FrameBitmap;
+        return Form1->FrameList.Count() == 2 && Form1->FAVProbe && Form1->FrameBitmap;
     };
     {
         platform::RunningLoop seek; // e.g. the Stop handler's seek
@@ -213,7 +211,7 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     // The handler that ran the loops is still finishing: the release comes from the event loop.
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
-    EXPECT_TRUE(Form1->FrameList.empty());
+    EXPECT_TRUE(Form1->FrameList.Empty());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
