@@ -1,8 +1,11 @@
 #include "converter/video/video_source.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "converter/video/time_base.h"
@@ -18,28 +21,24 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
     return buffer;
 }
 
-int SwsColorspace(int colorSpace) {
-    switch (colorSpace) {
-    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
-    case AVCOL_SPC_FCC: return SWS_CS_FCC;
-    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
-    case AVCOL_SPC_BT2020_NCL:
-    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
-    case AVCOL_SPC_BT470BG:
-    case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
-    default: return SWS_CS_DEFAULT; // unspecified: BT.601, as the ffmpeg tool assumes too
-    }
+// Clockwise degrees that show the stream upright. The display matrix turns counter-clockwise;
+// anything off the right angles is taken to the nearest one.
+int StreamRotation(const FFmpegApi& api, const AVStream& stream) {
+    size_t size = 0;
+    const uint8_t* matrix = api.av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t)) return 0;
+    double angle = -api.av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(angle)) return 0;
+    int quarter = static_cast<int>(std::nearbyint(angle / 90));
+    return ((quarter % 4) + 4) % 4 * 90;
 }
 
-bool FullRange(const AVFrame& frame) {
-    switch (frame.format) {
-    case AV_PIX_FMT_YUVJ420P:
-    case AV_PIX_FMT_YUVJ422P:
-    case AV_PIX_FMT_YUVJ444P:
-    case AV_PIX_FMT_YUVJ440P:
-    case AV_PIX_FMT_YUVJ411P: return true;
-    default: return frame.color_range == AVCOL_RANGE_JPEG;
-    }
+AVRational SampleAspect(const AVStream& stream) {
+    AVRational sar = stream.sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0) sar = stream.codecpar->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0) return {1, 1};
+    int divisor = std::gcd(sar.num, sar.den);
+    return {sar.num / divisor, sar.den / divisor};
 }
 
 } // namespace
@@ -86,6 +85,7 @@ bool TVideoSource::Open(const std::string& fileName) {
         if (videoStream_ < 0) videoStream_ = static_cast<int>(i);
         ++videoStreamCount_;
     }
+    if (videoStream_ >= 0) rotation_ = StreamRotation(api_, *raw->streams[videoStream_]);
     format_ = std::move(format);
     packet_ = std::move(packet);
     decoded_ = std::move(decoded);
@@ -100,10 +100,11 @@ void TVideoSource::Close() {
     packet_.reset();
     decoded_.reset();
     picture_.reset();
-    scaler_.reset();
+    converter_.Reset();
     fileName_.clear();
     videoStream_ = -1;
     videoStreamCount_ = 0;
+    rotation_ = 0;
     draining_ = false;
     framePtsUs_ = kNoTimeUs;
     pictureReady_ = false;
@@ -130,8 +131,9 @@ void TVideoSource::GetVideoInfo(TVideoStreamInfo& info) {
     info = TVideoStreamInfo{};
     if (!NeedVideoStream()) return;
     const AVStream* stream = format_->streams[videoStream_];
-    info.Width = stream->codecpar->width;
-    info.Height = stream->codecpar->height;
+    const bool turned = PictureRotation() == 90 || PictureRotation() == 270;
+    info.Width = turned ? stream->codecpar->height : stream->codecpar->width;
+    info.Height = turned ? stream->codecpar->width : stream->codecpar->height;
     AVRational rate = stream->avg_frame_rate;
     if (rate.num == 0 || rate.den == 0) rate = stream->r_frame_rate;
     info.FrameRateNum = rate.num;
@@ -139,6 +141,15 @@ void TVideoSource::GetVideoInfo(TVideoStreamInfo& info) {
     if (stream->duration != AV_NOPTS_VALUE)
         info.StreamDurationUs =
             TicksToMicroseconds(stream->duration, stream->time_base.num, stream->time_base.den);
+
+    info.Rotation = rotation_;
+    AVRational sar = SampleAspect(*stream);
+    if (turned) std::swap(sar.num, sar.den);
+    info.SampleAspectNum = sar.num;
+    info.SampleAspectDen = sar.den;
+    double displayWidth = std::nearbyint(static_cast<double>(info.Width) * sar.num / sar.den);
+    info.DisplayWidth = info.Width > 0 ? static_cast<int32_t>(std::max(1.0, displayWidth)) : 0;
+    info.DisplayHeight = info.Height;
 }
 
 bool TVideoSource::Seek(int64_t positionUs) {
@@ -245,45 +256,35 @@ bool TVideoSource::SetOutputBits(int bits) {
     return true;
 }
 
-bool TVideoSource::PrepareScaler(const ScaleKey& key) {
-    if (scaler_ && key == scaleKey_) return true;
-    scaler_.reset();
-    SwsContext* context = api_.sws_getContext(
-        key.width, key.height, static_cast<AVPixelFormat>(key.srcFormat), key.width, key.height,
-        static_cast<AVPixelFormat>(key.dstFormat), SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!context) return false;
-    scaler_ = SwsContextPtr(context, {&api_});
-    int *inverseTable, *table, srcRange, dstRange, brightness, contrast, saturation;
-    // Only the source side changes: the picture's matrix and range; RGB output keeps its defaults.
-    if (api_.sws_getColorspaceDetails(context, &inverseTable, &srcRange, &table, &dstRange,
-                                      &brightness, &contrast, &saturation) >= 0) {
-        api_.sws_setColorspaceDetails(
-            context, api_.sws_getCoefficients(SwsColorspace(key.colorSpace)), key.fullRange, table,
-            dstRange, brightness, contrast, saturation);
-    }
-    scaleKey_ = key;
-    return true;
+int TVideoSource::PictureWidth() const {
+    if (!pictureReady_) return 0;
+    int width, height;
+    PictureConverter::OutputSize(*picture_, PictureRotation(), width, height);
+    return width;
+}
+
+int TVideoSource::PictureHeight() const {
+    if (!pictureReady_) return 0;
+    int width, height;
+    PictureConverter::OutputSize(*picture_, PictureRotation(), width, height);
+    return height;
 }
 
 bool TVideoSource::CopyPictureTo(Bitmap& bitmap) {
     if (!pictureReady_) return Fail("picture not ready, please decode first");
-    const AVFrame& frame = *picture_;
     PixelFormat format = outputBits_ == 32 ? PixelFormat::Bgra32 : PixelFormat::Bgr24;
-    if (bitmap.width() != frame.width || bitmap.height() != frame.height ||
-        bitmap.format() != format)
-        bitmap = Bitmap(frame.width, frame.height, format);
+    int width = PictureWidth(), height = PictureHeight();
+    if (bitmap.width() != width || bitmap.height() != height || bitmap.format() != format)
+        bitmap = Bitmap(width, height, format);
+    if (CopyPictureToRows(bitmap.row(0), bitmap.stride())) return true;
+    bitmap.fill(RgbColor{});
+    return false;
+}
 
-    ScaleKey key{frame.width,      frame.height,
-                 frame.format,     outputBits_ == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
-                 frame.colorspace, FullRange(frame) ? 1 : 0};
-    if (!PrepareScaler(key)) {
-        bitmap.fill(RgbColor{});
+bool TVideoSource::CopyPictureToRows(uint8_t* top, int stride) {
+    if (!pictureReady_) return Fail("picture not ready, please decode first");
+    if (!converter_.Convert(*picture_, outputBits_, PictureRotation(), top, stride))
         return Fail("Cannot initialize the toRGB conversion context");
-    }
-    // The bitmap is top-down like the picture, so swscale writes straight into its rows.
-    uint8_t* dst[4] = {bitmap.row(0), nullptr, nullptr, nullptr};
-    int dstStride[4] = {bitmap.stride(), 0, 0, 0};
-    api_.sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, dst, dstStride);
     return true;
 }
 
