@@ -1,6 +1,7 @@
 #include "converter/shell/screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -55,7 +56,14 @@ int TakeScreenshots(const QString& folder) {
         ok &= save(sure_Form, folder, QStringLiteral("message_mode_%1").arg(mode));
     }
 
-    ok &= save(RUN_FORM, folder, QStringLiteral("output_window"));
+    // The output window once per format that has settings.
+    const std::pair<int, const char*> formats[] = {{0, "gif"}, {2, "jpeg"}, {3, "bmp"},
+                                                   {4, "tga"}, {5, "tif"},  {8, "ico"}};
+    for (auto [format, name] : formats) {
+        RUN_FORM->ComboBox1->setCurrentIndex(format);
+        ok &= save(RUN_FORM, folder, QStringLiteral("output_window_%1").arg(QLatin1String(name)));
+    }
+    RUN_FORM->ComboBox1->setCurrentIndex(0);
     ok &= save(Form3, folder, QStringLiteral("effect_chooser"));
     ok &= save(Form_wait, folder, QStringLiteral("progress_window"));
     Form1->hide();
