@@ -42,9 +42,11 @@ std::optional<VideoState> DeriveVideoState(const std::string& fileName, const TF
     s.EndUs = file.DurationUs;
     s.VideoDurationUs = file.DurationUs;
     s.StreamDurationUs = video.StreamDurationUs;
-    s.SourceWidth = video.Width;
-    s.SourceHeight = video.Height;
-    s.AspectRatio = AspectRatioOf(video.Width, video.Height);
+    // Non-square pixels: the size the picture is shown at, which every output takes too.
+    const bool display = video.DisplayWidth > 0 && video.DisplayHeight > 0;
+    s.SourceWidth = display ? video.DisplayWidth : video.Width;
+    s.SourceHeight = display ? video.DisplayHeight : video.Height;
+    s.AspectRatio = AspectRatioOf(s.SourceWidth, s.SourceHeight);
     s.FrameRate = FrameRateFromStream(video.FrameRateNum, video.FrameRateDen);
     if (s.VideoDurationUs <= 0) return std::nullopt;
     s.TotalFrames = RoundHalfEven(static_cast<double>(s.FrameRate) * (s.VideoDurationUs / 1e6));
