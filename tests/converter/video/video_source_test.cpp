@@ -46,6 +46,7 @@ struct FormatCase {
 TEST_F(VideoSourceTest, OpensReportsAndReadsEveryPictureOnce) {
     const FormatCase cases[] = {
         {"h264.mp4", 64, 48, 25, 1, 2000000, 2000000, 50, true},
+        {"spaces 'single' \"double\" ünï.mp4", 64, 48, 25, 1, 2000000, 2000000, 50, true},
         {"mpeg4.avi", 64, 48, 25, 1, 2000000, 2000000, 50, true},
         {"vp9.webm", 64, 48, 25, 1, 2000000, -1, 50, true},
         {"mjpeg.mov", 64, 48, 25, 1, 2000000, 2000000, 50, true},
@@ -220,6 +221,11 @@ TEST_F(VideoSourceTest, BadFilesFailWithTheirMessage) {
     OpenFixture("nodecoder.nut");
     EXPECT_FALSE(source.ReadNextFrame());
     EXPECT_EQ(source.LastError(), "Unsupported codec (id=0) for input file stream #0");
+
+    // Noise in the middle: what decodes comes, then a clean end.
+    OpenFixture("corrupt.mp4");
+    EXPECT_GT(ReadAll().size(), 10u);
+    EXPECT_EQ(source.LastError(), "stream eof reached.");
 }
 
 // Only regular files open: a FIFO once blocked Open for ever. Should Open block again, a writer
