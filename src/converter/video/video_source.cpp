@@ -198,6 +198,8 @@ bool TVideoSource::Seek(int64_t positionUs) {
         ResetDecoding();
         if (!SeekDemuxer(from)) {
             if (from <= 0) return Fail(failed);
+            // A container that cannot seek by time here will not a little earlier either.
+            back = position;
             continue;
         }
         Decoded result = DecodeInto(*pending_);
@@ -228,7 +230,9 @@ bool TVideoSource::SeekDemuxer(int64_t positionUs) {
     if (positionUs <= 0) {
         if (api_.av_seek_frame(format_.get(), videoStream_, 0, AVSEEK_FLAG_BACKWARD) >= 0)
             return true;
-        return api_.av_seek_frame(format_.get(), videoStream_, 0, 0) >= 0;
+        if (api_.av_seek_frame(format_.get(), videoStream_, 0, 0) >= 0) return true;
+        // Streams without timestamps (raw H.264) seek by none: back to the first byte.
+        return api_.av_seek_frame(format_.get(), videoStream_, 0, AVSEEK_FLAG_BYTE) >= 0;
     }
     int64_t target = MicrosecondsToTicks(positionUs, stream->time_base.num, stream->time_base.den);
     if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)

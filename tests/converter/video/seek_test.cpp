@@ -58,6 +58,29 @@ TEST_F(SeekTest, LandsAtOrBeforeTheTargetInEveryContainer) {
     }
 }
 
+// The 2 s clips of the common codecs: MPEG-2 in MPEG-TS lands late without stepping back.
+TEST_F(SeekTest, LandsAtOrBeforeTheTargetInTheCommonCodecs) {
+    for (const char* name : {"h264.mp4", "mpeg4.avi", "vp9.webm", "mjpeg.mov", "mpeg2.ts"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(source.Open(FixturePath(name))) << source.LastError();
+        for (int64_t target : {25 * kPictureUs, 49 * kPictureUs, 0 * kPictureUs, 11 * kPictureUs})
+            ExpectSeekLandsBefore(target);
+    }
+}
+
+// A raw stream has no times to seek by: a seek starts it over instead of leaving it at the end.
+TEST_F(SeekTest, WithoutTimestampsASeekStartsOver) {
+    ASSERT_TRUE(source.Open(FixturePath("raw.h264"))) << source.LastError();
+    for (int64_t target : {int64_t{0}, 12 * kPictureUs}) {
+        while (source.ReadNextFrame()) {
+        }
+        ASSERT_TRUE(source.Seek(target)) << source.LastError();
+        int pictures = 0;
+        while (source.ReadNextFrame()) ++pictures;
+        EXPECT_EQ(pictures, 25) << "after a seek to " << target;
+    }
+}
+
 // Past the end a seek lands on the last key frame: the last pictures come, then the end.
 TEST_F(SeekTest, PastTheEndGivesTheLastPictures) {
     ASSERT_TRUE(source.Open(FixturePath("h264.mp4"))) << source.LastError();
