@@ -9,13 +9,16 @@ bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectN
         message = "***ReadFrame failed: " + source.LastError();
         return false;
     }
+    source.SetUpright(true);
     Bitmap copy;
     if (!source.CopyPictureTo(copy)) {
         message = "***ReadFrame failed: " + source.LastError();
         return false;
     }
     copy.setFormat(PixelFormat::Bgr24);
-    picture = Resample(copy, request.Width, request.Height, request.Filter);
+    const PictureSize size = DisplaySizeOf(source, copy.width(), copy.height());
+    picture = Resample(copy, request.Width > 0 ? request.Width : size.Width,
+                       request.Height > 0 ? request.Height : size.Height, request.Filter);
     if (letEventsRun) letEventsRun();
     ApplyEffect(picture, request.EffectName, noise);
     return true;

@@ -5,6 +5,7 @@
 
 #include "converter/conversion/effect_operations.h"
 #include "converter/video/video_source.h"
+#include "converter/video/video_state.h"
 #include "core/bitmap.h"
 #include "imaging/image_writer.h"
 #include "imaging/resample.h"
@@ -38,14 +39,14 @@ inline constexpr CaptureType kCaptureTypes[15] = {
 inline constexpr int kCaptureDefaultType = 3;
 
 struct CaptureRequest {
-    int Width = 0;  // 0 keeps the picture's own width
+    int Width = 0;  // 0 keeps the picture's own width (stretched by its pixel shape)
     int Height = 0; // and height
     ResampleFilter Filter = ResampleFilter::Lanczos3;
     std::string EffectName = "None";
 };
 
-// The picture as it will be saved: the source's current picture at 24 bits, resampled to the
-// requested size (always, also at its own size), with the effect applied. letEventsRun, when
+// The picture as it will be saved: the source's current picture at 24 bits, upright, resampled to
+// the requested size (always, also at its own size), with the effect applied. letEventsRun, when
 // given, runs between the resampling and the effect. Without a picture ready, returns false
 // with message "***ReadFrame failed: " + the source's LastError.
 bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectNoise& noise,

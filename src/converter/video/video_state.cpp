@@ -42,10 +42,10 @@ std::optional<VideoState> DeriveVideoState(const std::string& fileName, const TF
     s.EndUs = file.DurationUs;
     s.VideoDurationUs = file.DurationUs;
     s.StreamDurationUs = video.StreamDurationUs;
-    // Non-square pixels: the size the picture is shown at, which every output takes too.
-    const bool display = video.DisplayWidth > 0 && video.DisplayHeight > 0;
-    s.SourceWidth = display ? video.DisplayWidth : video.Width;
-    s.SourceHeight = display ? video.DisplayHeight : video.Height;
+    // Shown as it is meant to be seen: upright (the source's SetUpright) and stretched by the
+    // pixel shape.
+    s.SourceWidth = video.DisplayWidth > 0 ? video.DisplayWidth : video.Width;
+    s.SourceHeight = video.DisplayHeight > 0 ? video.DisplayHeight : video.Height;
     s.AspectRatio = AspectRatioOf(s.SourceWidth, s.SourceHeight);
     s.FrameRate = FrameRateFromStream(video.FrameRateNum, video.FrameRateDen);
     if (s.VideoDurationUs <= 0) return std::nullopt;
@@ -77,4 +77,16 @@ int64_t RefreshTimeUs(int64_t framePtsUs, int64_t positionUs) {
 
 bool PlayReachedEnd(int64_t framePtsUs, int64_t positionUs, int64_t endUs) {
     return CurrentTimeUs(framePtsUs, positionUs) >= endUs;
+}
+
+PictureSize DisplaySizeOf(TVideoSource& source, int pictureWidth, int pictureHeight) {
+    TVideoStreamInfo info;
+    source.GetVideoInfo(info);
+    PictureSize size{pictureWidth, pictureHeight};
+    if (info.SampleAspectNum > 0 && info.SampleAspectDen > 0 &&
+        info.SampleAspectNum != info.SampleAspectDen)
+        size.Width = static_cast<int>(
+            std::max<int64_t>(1, RoundHalfEven(static_cast<double>(pictureWidth) *
+                                               info.SampleAspectNum / info.SampleAspectDen)));
+    return size;
 }

@@ -47,8 +47,10 @@ int64_t FrameRateFromStream(int32_t numerator, int32_t denominator);
 double AspectRatioOf(int32_t width, int32_t height);
 
 // The state of a freshly opened file: range = the whole file, position 0, RangeSeconds set
-// (FrameEstimate is left to UpdateEstimate, which needs the images per second). Nothing when
-// the file cannot be shown as a video: no known duration, or a frame count that rounds to 0.
+// (FrameEstimate is left to UpdateEstimate, which needs the images per second). The source
+// size is the display size of the information, read with the source set to upright pictures.
+// Nothing when the file cannot be shown as a video: no known duration, or a frame count that
+// rounds to 0.
 std::optional<VideoState> DeriveVideoState(const std::string& fileName, const TFileStreamInfo& file,
                                            const TVideoStreamInfo& video);
 
@@ -63,3 +65,11 @@ int64_t CurrentTimeUs(int64_t framePtsUs, int64_t positionUs);
 int64_t RefreshTimeUs(int64_t framePtsUs, int64_t positionUs);
 // The play loop stops once "now" has reached the range end.
 bool PlayReachedEnd(int64_t framePtsUs, int64_t positionUs, int64_t endUs);
+
+// A decoded picture's size as it is meant to be seen: the width stretched by the stream's
+// pixel shape, the height kept (640 x 360 with 4 : 3 pixels is 853 x 360).
+struct PictureSize {
+    int Width = 0;
+    int Height = 0;
+};
+PictureSize DisplaySizeOf(TVideoSource& source, int pictureWidth, int pictureHeight);

@@ -75,6 +75,15 @@ TEST_F(CaptureTest, SavesTheShownFrameAtTheOutputSizeWithTheEffect) {
     EXPECT_EQ(values, (std::set<uint8_t>{0, 255}));
 }
 
+// A phone clip is captured upright; size 0 is the picture's own, stretched by its pixel shape.
+TEST_F(CaptureTest, CapturesUprightAtTheDisplayShape) {
+    ASSERT_TRUE(source.Open(FixturePath("sar4x3_rotate90.mp4"))) << source.LastError();
+    ASSERT_TRUE(source.ReadNextFrame());
+    std::string message;
+    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, dir.file("turned"), 5, message));
+    EXPECT_EQ(Identify(dir.file("turned.png")), "PNG 270 640 DirectClass sRGB");
+}
+
 TEST_F(CaptureTest, AFailedWriteKeepsTheOlderFile) {
     ASSERT_TRUE(source.ReadNextFrame());
     const std::string path = dir.file("keep.jpg");

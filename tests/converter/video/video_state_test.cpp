@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "converter/video/video_state.h"
+#include "core/rounding.h"
+#include "fixture_videos.h"
 
 namespace {
 
@@ -94,4 +96,40 @@ TEST(VideoState, PicturesWithoutTimeUseTheRunningPosition) {
 TEST(VideoState, TypedTimesCompareWithTheFileWhenTheStreamHasNoDuration) {
     EXPECT_EQ(Derived(5000000, 25, 1, 64, 48, 4960000).TypedTimeLimitUs(), 4960000);
     EXPECT_EQ(Derived(5000000, 25, 1, 64, 48, -1).TypedTimeLimitUs(), 5000000);
+}
+
+// Opened as the main window opens them: upright, at their display size.
+TEST(VideoState, RealClips) {
+    struct Case {
+        const char* clip;
+        int64_t rate;
+        int32_t width, height;
+        bool streamDuration;
+    };
+    const Case cases[] = {
+        {"rate60.mp4", 60, 64, 48, true},
+        {"keyframes_10s.mkv", 25, 64, 48, false},
+        {"sar4x3.mp4", 25, 853, 360, true},
+        {"sar4x3_rotate90.mp4", 25, 270, 640, true},
+        {"portrait_1080x1920.mp4", 30, 1080, 1920, true},
+    };
+    TVideoSource source;
+    ASSERT_TRUE(source.LoadLibraries("")) << source.LastError();
+    source.SetUpright(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        ASSERT_TRUE(source.Open(FixturePath(c.clip))) << source.LastError();
+        TFileStreamInfo file;
+        TVideoStreamInfo video;
+        source.GetFileInfo(file);
+        source.GetVideoInfo(video);
+        std::optional<VideoState> s = DeriveVideoState(FixturePath(c.clip), file, video);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(s->FrameRate, c.rate);
+        EXPECT_EQ(s->SourceWidth, c.width);
+        EXPECT_EQ(s->SourceHeight, c.height);
+        EXPECT_EQ(s->StreamDurationUs > 0, c.streamDuration);
+        EXPECT_GT(s->TypedTimeLimitUs(), 0);
+        EXPECT_EQ(s->TotalFrames, RoundHalfEven(c.rate * (file.DurationUs / 1e6)));
+    }
 }
