@@ -1,5 +1,6 @@
-// Decoding and 32-bit copy of every picture of a 10 s 640 x 360 H.264 clip through TVideoSource,
-// side by side with the ffmpeg tool doing the same decode and conversion on the same file.
+// Decoding and 32-bit copy of every picture of H.264 clips through TVideoSource, side by side with
+// the ffmpeg tool doing the same decode and conversion on the same file: a 10 s 640 x 360 clip
+// and a 3 s 1080 x 1920 portrait phone clip, whose width is not a multiple of 16.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,43 +62,61 @@ double DecodeWithVideoSource(const std::string& clip, int& pictures) {
     return Seconds(start);
 }
 
+struct Clip {
+    const char* label;
+    const char* file;
+    const char* recipe; // ffmpeg arguments before the output
+};
+
+// Returns false when a run fails.
+bool Compare(const Clip& clip, const fs::path& folder) {
+    std::string path = (folder / clip.file).string();
+    if (!Run(std::string("ffmpeg -nostdin -v error -y ") + clip.recipe + " '" + path + "'")) {
+        std::fprintf(stderr, "cannot make the clip with ffmpeg\n");
+        return false;
+    }
+    const std::string peer = "ffmpeg -nostdin -hide_banner -nostats -benchmark -v info -i '" +
+                             path + "' -pix_fmt bgra -f null -";
+
+    double ours = 1e9, theirs = 1e9;
+    int pictures = 0;
+    // Alternating rounds share the machine's state; the best of each is compared.
+    for (int round = 0; round < kRounds; ++round) {
+        double t = DecodeWithVideoSource(path, pictures);
+        if (t < 0) return false;
+        ours = std::min(ours, t);
+        double peerTime = RunPeer(peer);
+        if (peerTime < 0) {
+            std::fprintf(stderr, "peer failed: %s\n", peer.c_str());
+            return false;
+        }
+        theirs = std::min(theirs, peerTime);
+    }
+
+    std::printf("video source decode + 32-bit copy, %s, %d pictures (best of %d)\n", clip.label,
+                pictures, kRounds);
+    std::printf("  TVideoSource     %8.3f s  %7.1f pictures/s\n", ours, pictures / ours);
+    std::printf("  ffmpeg -f null   %8.3f s  %7.1f pictures/s  (its -benchmark rtime)\n", theirs,
+                pictures / theirs);
+    std::printf("  ratio (ours / ffmpeg) %.2f\n", ours / theirs);
+    return true;
+}
+
 } // namespace
 
 int main() {
     fs::path folder =
         fs::temp_directory_path() / ("lumaflip-bench-video-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    std::string clip = (folder / "clip.mp4").string();
-    if (!Run("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=640x360:rate=25:duration=10 "
-             "-c:v libx264 -pix_fmt yuv420p '" +
-             clip + "'")) {
-        std::fprintf(stderr, "cannot make the clip with ffmpeg\n");
-        return 1;
-    }
-    const std::string peer = "ffmpeg -nostdin -hide_banner -nostats -benchmark -v info -i '" +
-                             clip + "' -pix_fmt bgra -f null -";
-
-    double ours = 1e9, theirs = 1e9;
-    int pictures = 0;
-    // Alternating rounds share the machine's state; the best of each is compared.
-    for (int round = 0; round < kRounds; ++round) {
-        double t = DecodeWithVideoSource(clip, pictures);
-        if (t < 0) return 1;
-        ours = std::min(ours, t);
-        double peerTime = RunPeer(peer);
-        if (peerTime < 0) {
-            std::fprintf(stderr, "peer failed: %s\n", peer.c_str());
-            return 1;
-        }
-        theirs = std::min(theirs, peerTime);
-    }
+    const Clip clips[] = {
+        {"640x360 H.264", "clip.mp4",
+         "-f lavfi -i testsrc2=size=640x360:rate=25:duration=10 -c:v libx264 -pix_fmt yuv420p"},
+        {"1080x1920 portrait H.264", "portrait.mp4",
+         "-f lavfi -i testsrc2=size=1080x1920:rate=30:duration=3 -c:v libx264 -preset veryfast "
+         "-pix_fmt yuv420p"},
+    };
+    bool ok = true;
+    for (const Clip& clip : clips) ok = ok && Compare(clip, folder);
     fs::remove_all(folder);
-
-    std::printf("video source decode + 32-bit copy, 640x360 H.264, %d pictures (best of %d)\n",
-                pictures, kRounds);
-    std::printf("  TVideoSource     %8.3f s  %7.1f pictures/s\n", ours, pictures / ours);
-    std::printf("  ffmpeg -f null   %8.3f s  %7.1f pictures/s  (its -benchmark rtime)\n", theirs,
-                pictures / theirs);
-    std::printf("  ratio (ours / ffmpeg) %.2f\n", ours / theirs);
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -24,9 +24,9 @@ void TPictureBox::paintEvent(QPaintEvent*) {
 }
 
 void TPictureBox::mousePressEvent(QMouseEvent* event) {
-    emit mouseDown(event->button());
+    emit mouseDown(event->button(), event->position().toPoint());
 }
 
 void TPictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    emit mouseUp(event->button());
+    emit mouseUp(event->button(), event->position().toPoint());
 }

@@ -20,8 +20,8 @@ public:
     void setEmptyText(const QString& text);
 
 signals:
-    void mouseDown(Qt::MouseButton button);
-    void mouseUp(Qt::MouseButton button);
+    void mouseDown(Qt::MouseButton button, QPoint position);
+    void mouseUp(Qt::MouseButton button, QPoint position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

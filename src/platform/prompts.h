@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -83,6 +85,10 @@ public:
     ScopedPromptHandler(const ScopedPromptHandler&) = delete;
     ScopedPromptHandler& operator=(const ScopedPromptHandler&) = delete;
 };
+
+// The file dialog a request asks for, not yet shown: Qt's own dialog, whose type patterns match
+// file names whatever their case (clip.MP4 shows under "*.mp4"), as the native one may not.
+std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save);
 
 // A plain message box with an OK button, titled with the application's name.
 void ShowMessage(QWidget* parent, const QString& text);

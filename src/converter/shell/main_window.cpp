@@ -6,14 +6,20 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "build_settings.h"
 #include "controls/picture_box.h"
-#include "converter/conversion/frame_effects.h"
 #include "converter/shell/forms.h"
 #include "converter/shell/mouse_hook.h"
+#include "converter/video/capture_controls.h"
+#include "converter/video/marker_drag.h"
+#include "converter/video/open_video.h"
+#include "converter/video/output_size_controls.h"
+#include "converter/video/playback.h"
 #include "converter/video/preview.h"
+#include "converter/video/range_controls.h"
 #include "platform/exe_folder.h"
 #include "platform/running_loop.h"
 #include "platform/shell_open.h"
@@ -37,8 +43,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     FAVProbe = std::make_unique<TVideoSource>();
     MouseHook = std::make_unique<TMouseHook>();
     buildLayout();
-    preview_ = std::make_unique<TPreview>(*this, *this);
-    connectHandlers();
+    createFeatures();
+    connectShellHandlers();
+    connectVideoHandlers();
     Timer1.setInterval(200);
     FormCreate();
     // The window previews every key before the control that has the focus.
@@ -50,8 +57,8 @@ TForm1::~TForm1() {
     if (MouseHook) MouseHook->remove();
 }
 
-void TForm1::connectHandlers() {
-    connect(MAIN_IMAGE, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button) {
+void TForm1::connectShellHandlers() {
+    connect(MAIN_IMAGE, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
         if (button == Qt::LeftButton) MAIN_IMAGEMouseDown();
     });
     connect(EXIT_BUTTON, &TZUPButton::OnClick, this, &TForm1::EXIT_BUTTONClick);
@@ -61,9 +68,6 @@ void TForm1::connectHandlers() {
     connect(ZUPButton3, &TZUPButton::OnClick, this, &TForm1::ZUPButton3Click);
     connect(ZUPButton4, &TZUPButton::OnClick, this, &TForm1::ZUPButton4Click);
     connect(ZUPButton2, &TZUPButton::OnClick, this, &TForm1::ZUPButton2Click);
-    connect(ZUPButton1, &TZUPButton::OnClick, this, &TForm1::ZUPButton1Click);
-    connect(PLAY_BUTTON, &TZUPButton::OnClick, this, &TForm1::PLAY_BUTTONClick);
-    connect(PAUSE_BUTTON, &TZUPButton::OnClick, this, &TForm1::PAUSE_BUTTONClick);
     connect(ProductInfo1, &QAction::triggered, this, &TForm1::ProductInfo1Click);
     connect(CheckUpdate1, &QAction::triggered, this, &TForm1::CheckUpdate1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
@@ -73,7 +77,13 @@ void TForm1::FormCreate() {
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
     MouseHook->install();
     ExeFolder = QString::fromStdString(platform::ExecutableFolder());
-    TimelineBitmap = std::make_unique<Bitmap>();
+    open_->ExeFolder = ExeFolder;
+    // Phone clips are stored turned; everything shows and writes them upright.
+    FAVProbe->SetUpright(true);
+    preview_->State = VideoState{};
+    preview_->EditGuard = false;
+    outputSize_->Size = TOutputSize{};
+    TimelineBitmap = std::make_unique<QImage>(Image1);
     FrameList.Clear();
     LastOutputPath.clear();
     OpenDialog1 = platform::FileRequest();
@@ -140,28 +150,9 @@ void TForm1::SetLastOutputPath(const QString& fileName) {
     ZUPButton2->setEnabled(true);
 }
 
-void TForm1::AttachEffectChooser(TForm3& chooser) {
-    chooser_ = &chooser;
-    chooser.MainWindow = this;
-    connect(&chooser, &TForm3::EffectChosen, this, &TForm1::chooseEffect);
-    connect(&chooser, &TForm3::RedrawRequested, this, [this] { preview_->ShowFrame(); });
-    connect(&chooser, &TForm3::Closed, this, [this] { ZUPButton1->setEnabled(true); });
-}
-
-void TForm1::ZUPButton1Click() {
-    if (!chooser_) return;
-    ZUPButton1->setEnabled(false);
-    chooser_->SlideOut();
-}
-
-void TForm1::chooseEffect(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(ImageList1.size())) return;
-    Label11->setText(QString::fromLatin1(EffectNames[tag]));
-    effects_Image->setPicture(ImageList1[tag]);
-}
-
 void TForm1::FormKeyDown(int key) {
     if (key == Qt::Key_Space) {
+        if (!preview_->Loaded()) return;
         if (preview_->StopFlag)
             PLAY_BUTTONClick();
         else
@@ -176,11 +167,11 @@ void TForm1::FormKeyUp(int key) {
 }
 
 void TForm1::PLAY_BUTTONClick() {
-    emit playClicked();
+    playback_->PLAY_BUTTONClick();
 }
 
 void TForm1::PAUSE_BUTTONClick() {
-    emit pauseClicked();
+    playback_->PAUSE_BUTTONClick();
 }
 
 void TForm1::FormCloseQuery() {
@@ -242,9 +233,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (widget != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyPress)
+    if (type == QEvent::KeyPress) {
         FormKeyDown(key->key());
-    else if (!key->isAutoRepeat())
+        if (widget == path && !key->text().isEmpty() && key->text().at(0).isPrint())
+            open_->pathKeyPress();
+    } else if (!key->isAutoRepeat()) {
         FormKeyUp(key->key());
+    }
     return false;
 }

@@ -5,17 +5,25 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "controls/zup_button.h"
 #include "converter/conversion/effect_chooser_form.h"
 #include "converter/conversion/frame_list.h"
+#include "converter/video/job_settings.h"
 #include "converter/video/video_controls.h"
 
 class QAction;
 class QMenu;
+class TCaptureControls;
+class TMarkerDrag;
 class TMouseHook;
+class TOpenVideo;
+class TOutputSizeControls;
 class TPictureBox;
+class TPlayback;
 class TPreview;
+class TRangeControls;
 
 // The main window: the skinned frame, the controls of its layout and the wiring between them and
 // the video features (converter/video), which hold the behaviour.
@@ -48,8 +56,17 @@ public:
     QString LastOutputPath;
     TFrameList FrameList;
 
-    // The picture, its state and the flags of the loops that decode it.
+    // The video features, one per behaviour.
     TPreview& Preview() { return *preview_; }
+    TPlayback& Playback() { return *playback_; }
+    TRangeControls& Range() { return *range_; }
+    TMarkerDrag& MarkerDrag() { return *markerDrag_; }
+    TOutputSizeControls& OutputSize() { return *outputSize_; }
+    TOpenVideo& Opening() { return *open_; }
+    TCaptureControls& Capture() { return *capture_; }
+
+    // What a conversion takes from this window, read now.
+    JobSettings ReadJobSettings() const;
 
     void FormCreate();
     void FormShow();
@@ -72,7 +89,7 @@ public:
     // Releases what the window owns; a close is never refused.
     void FormCloseQuery();
 
-    // The player handlers; Space runs them too.
+    // The player handlers Space runs.
     void PLAY_BUTTONClick();
     void PAUSE_BUTTONClick();
 
@@ -83,8 +100,6 @@ public:
     bool released() const { return released_; }
 
 signals:
-    void playClicked();
-    void pauseClicked();
     // The window has closed and released everything: the program ends.
     void closed();
 
@@ -107,10 +122,19 @@ private:
     void buildEffectBox();
     void buildBottomRow();
 
-    void connectHandlers();
+    void createFeatures();
+    void connectShellHandlers();
+    void connectVideoHandlers();
     void chooseEffect(int tag);
+    void showMessageDialog(int mode, const QString& message, const QString& fileName);
 
     std::unique_ptr<TPreview> preview_;
+    std::unique_ptr<TPlayback> playback_;
+    std::unique_ptr<TRangeControls> range_;
+    std::unique_ptr<TMarkerDrag> markerDrag_;
+    std::unique_ptr<TOutputSizeControls> outputSize_;
+    std::unique_ptr<TOpenVideo> open_;
+    std::unique_ptr<TCaptureControls> capture_;
     QPointer<TForm3> chooser_;
     bool released_ = false;
     bool closeDeferred_ = false;

@@ -91,6 +91,6 @@ struct TVideoControls {
     platform::FileRequest SaveDialog1;
     QTimer Timer1; // playback refresh
     std::unique_ptr<TVideoSource> FAVProbe;
-    std::unique_ptr<Bitmap> FrameBitmap; // the last decoded picture
-    std::unique_ptr<Bitmap> TimelineBitmap;
+    std::unique_ptr<Bitmap> FrameBitmap;    // the last decoded picture
+    std::unique_ptr<QImage> TimelineBitmap; // the timeline painted off screen
 };

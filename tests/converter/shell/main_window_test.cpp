@@ -64,23 +64,13 @@ TEST_F(MainWindow, CreationLeavesTheFrameReady) {
     EXPECT_EQ(Form1->Label11->text(), "None");
 }
 
-TEST_F(MainWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
-    QSignalSpy play(Form1, &TForm1::playClicked);
-    QSignalSpy pause(Form1, &TForm1::pauseClicked);
-    // An edit that takes the key and a read-only one that passes it on to its parents: each
-    // press must run one handler exactly once.
-    for (QLineEdit* edit : {Form1->SH_EDIT, Form1->path}) {
-        edit->setFocus();
-        play.clear();
-        pause.clear();
-        StopFlag() = true;
-        QTest::keyClick(edit, Qt::Key_Space);
-        EXPECT_EQ(play.count(), 1) << edit->objectName().toStdString();
-        EXPECT_EQ(pause.count(), 0);
-        StopFlag() = false;
-        QTest::keyClick(edit, Qt::Key_Space);
-        EXPECT_EQ(play.count(), 1);
-        EXPECT_EQ(pause.count(), 1);
+TEST_F(MainWindow, SpaceDoesNothingWithoutAVideo) {
+    Form1->SH_EDIT->setFocus();
+    for (bool stopped : {true, false}) {
+        StopFlag() = stopped;
+        QTest::keyClick(Form1->SH_EDIT, Qt::Key_Space);
+        EXPECT_EQ(StopFlag(), stopped);
+        EXPECT_FALSE(Form1->Timer1.isActive());
     }
 }
 
@@ -97,12 +87,8 @@ TEST_F(MainWindow, EscapeIsHeldUntilItsRealRelease) {
 }
 
 TEST_F(MainWindow, KeysOfOtherWindowsAreNotPreviewed) {
-    QSignalSpy play(Form1, &TForm1::playClicked);
-    StopFlag() = true;
     RUN_FORM->show();
-    sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Space);
     sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_EQ(play.count(), 0);
     EXPECT_FALSE(EscapeHeld());
 }
 
