@@ -45,7 +45,7 @@ public:
 
     // What a run takes from the main window: its video source and the job as its controls
     // stand when the start button is pressed.
-    TVideoSource* VideoSource = nullptr;
+    std::function<TVideoSource*()> VideoSource;
     std::function<JobSettings()> ReadJobSettings;
     // The message dialog of the run's questions.
     Tsure_Form* SureForm = nullptr;

@@ -167,7 +167,8 @@ void TRUN_FORM::GenerateOutput() {
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     LastResult = OutputResult();
-    if (!VideoSource || !ReadJobSettings) return;
+    TVideoSource* source = VideoSource ? VideoSource() : nullptr;
+    if (!source || !ReadJobSettings) return;
 
     const JobSettings job = ReadJobSettings();
     const OutputSettings settings = ReadOutputSettings();
@@ -181,7 +182,7 @@ void TRUN_FORM::GenerateOutput() {
     {
         platform::RunningLoop running;
         LastResult =
-            ::GenerateOutput(*VideoSource, job, settings, naming, frameList_, noise_, callbacks);
+            ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
     }
     const OutputResult& result = LastResult;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)

@@ -17,6 +17,7 @@ void CreateForms() {
     Form3 = new TForm3;
     Form1->AttachEffectChooser(*Form3);
     Form_wait = new TForm_wait;
+    Form1->AttachConversionWindows(*RUN_FORM, *Form_wait, *sure_Form);
 }
 
 namespace {

@@ -24,6 +24,9 @@ class TPictureBox;
 class TPlayback;
 class TPreview;
 class TRangeControls;
+class TRUN_FORM;
+class TForm_wait;
+class Tsure_Form;
 
 // The main window: the skinned frame, the controls of its layout and the wiring between them and
 // the video features (converter/video), which hold the behaviour.
@@ -96,6 +99,12 @@ public:
     // The output writer's report of a written file.
     void SetLastOutputPath(const QString& fileName);
 
+    // RUN: samples the range in the progress window, then opens the output window
+    // (run_button.cpp).
+    void RUN_BUTTONClick();
+    // Gives the conversion's windows what they take from this one, and wires RUN.
+    void AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog);
+
     // True once FormCloseQuery has run.
     bool released() const { return released_; }
 
@@ -136,6 +145,8 @@ private:
     std::unique_ptr<TOpenVideo> open_;
     std::unique_ptr<TCaptureControls> capture_;
     QPointer<TForm3> chooser_;
+    QPointer<TRUN_FORM> output_;
+    QPointer<TForm_wait> progress_;
     bool released_ = false;
     bool closeDeferred_ = false;
 };

@@ -1,0 +1,60 @@
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+#include "converter/conversion/output_settings.h"
+#include "converter/conversion/run_form.h"
+#include "converter/conversion/sampler.h"
+#include "converter/conversion/sure_form.h"
+#include "converter/conversion/thumbnail_budget.h"
+#include "converter/conversion/wait_form.h"
+#include "converter/shell/main_window.h"
+#include "converter/video/playback.h"
+#include "converter/video/preview.h"
+#include "platform/prompts.h"
+
+// RUN and what the conversion's windows take from the main window.
+
+void TForm1::AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog) {
+    output_ = &output;
+    progress_ = &progress;
+    output.SetFrameList(&FrameList);
+    output.VideoSource = [this] { return FAVProbe.get(); };
+    output.ReadJobSettings = [this] { return ReadJobSettings(); };
+    output.SureForm = &dialog;
+    connect(&output, &TRUN_FORM::OutputNameBuilt, this, &TForm1::SetLastOutputPath);
+    connect(RUN_BUTTON, &TZUPButton::OnClick, this, &TForm1::RUN_BUTTONClick);
+}
+
+void TForm1::RUN_BUTTONClick() {
+    // The play loop must not read on while the range is sampled from under it.
+    if (!Preview().StopFlag) PAUSE_BUTTONClick();
+    if (!FAVProbe || FAVProbe->VideoStreamCount() <= 0) {
+        platform::ShowMessage(this, QString::fromLatin1(kNoVideoMessage));
+        return;
+    }
+    if (path->text().isEmpty() || IPS->value() == 0) return;
+    if (!output_ || !progress_) return;
+
+    const JobSettings job = ReadJobSettings();
+    const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
+    if (!refusal.empty()) {
+        platform::ShowMessage(this, QString::fromStdString(refusal));
+        return;
+    }
+    {
+        TPreview::BusyCursor busy(Preview());
+        VideoState& state = Preview().State;
+        Preview().SeekToTime(job.StartUs);
+        state.CurrentFrameIndex = state.FrameIndexOf(job.StartUs);
+        Preview().PaintTimeline();
+        Preview().WriteTrio(Marker::Start, job.StartUs);
+    }
+
+    progress_->VideoSource = FAVProbe.get();
+    progress_->FrameList = &FrameList;
+    progress_->RunForm = output_;
+    progress_->Job = job;
+    if (platform::Prompts().execModal(*progress_) == QDialog::Rejected) return;
+    output_->move(x() + 160, y() - 50);
+    platform::Prompts().execModal(*output_);
+}
