@@ -234,22 +234,24 @@ void TRUN_FORM::buildIcoGroup() {
     ico_c->setAutoFillBackground(true);
     SetTransparentColour(Qt::white);
 
-    // Two choices share the group: each row is its own set of radio buttons.
+    // Two choices share the group: each row is its own set of radio buttons, grouped before
+    // anything is checked so that checking one row leaves the other alone.
     constexpr int kSizeRow = 30, kColourRow = 46;
     constexpr int kIcoColumns[] = {60, 144, 228};
     Label10 = label(ICO_SETUP, QStringLiteral("Size :"), kColumn1, kSizeRow + 1);
     ico_size_16 = radio(ICO_SETUP, QStringLiteral("16*16"), QPoint(kIcoColumns[0], kSizeRow));
-    ico_size_32 = radio(ICO_SETUP, QStringLiteral("32*32"), QPoint(kIcoColumns[1], kSizeRow), true);
+    ico_size_32 = radio(ICO_SETUP, QStringLiteral("32*32"), QPoint(kIcoColumns[1], kSizeRow));
     ico_size_64 = radio(ICO_SETUP, QStringLiteral("64*64"), QPoint(kIcoColumns[2], kSizeRow));
     Label11 = label(ICO_SETUP, QStringLiteral("Color :"), kColumn1, kColourRow + 1);
     ico_16 = radio(ICO_SETUP, QStringLiteral("16 Color"), QPoint(kIcoColumns[0], kColourRow));
-    ico_256 =
-        radio(ICO_SETUP, QStringLiteral("256 Color"), QPoint(kIcoColumns[1], kColourRow), true);
+    ico_256 = radio(ICO_SETUP, QStringLiteral("256 Color"), QPoint(kIcoColumns[1], kColourRow));
     ico_32 = radio(ICO_SETUP, QStringLiteral("16M Color"), QPoint(kIcoColumns[2], kColourRow));
     icoSizes = new QButtonGroup(ICO_SETUP);
     for (QRadioButton* b : {ico_size_16, ico_size_32, ico_size_64}) icoSizes->addButton(b);
     icoColours = new QButtonGroup(ICO_SETUP);
     for (QRadioButton* b : {ico_16, ico_256, ico_32}) icoColours->addButton(b);
+    ico_size_32->setChecked(true);
+    ico_256->setChecked(true);
 }
 
 void TRUN_FORM::buildProgress() {

@@ -64,6 +64,12 @@ void TRUN_FORM::ani_delay1Select() {
 }
 
 void TRUN_FORM::ani_delayChange() {
+    // A GIF frame holds at most 65535 hundredths of a second; the edit says so at once.
+    constexpr double kLongestGifDelaySeconds = 655.35;
+    if (ParseDelaySeconds(ani_delay->text().toStdString(), 0) > kLongestGifDelaySeconds) {
+        ani_delay->setText(QStringLiteral("655.35")); // runs this handler again
+        return;
+    }
     setTimerFromDelay();
 }
 
