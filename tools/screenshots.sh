@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Saves pictures of the converter's windows (splash, main window, about box, each mode of the
-# message dialog, the other windows, then the main window with a video, the effect chooser pulled
-# out and the capture dialog) into a folder, by running Lumaflip under Xvfb.
+# message dialog, the output window with each format's settings, the other windows, then the main
+# window with a video, the effect chooser pulled out, the capture dialog, and a conversion: the
+# progress window while it samples, the strip before and after an edit, the output window while
+# it writes and the questions of its runs) into a folder, by running Lumaflip under Xvfb.
 #   tools/screenshots.sh [build-dir] [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."

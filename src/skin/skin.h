@@ -66,6 +66,7 @@ constexpr int kDialogRowNo = 203;
 // ---- output window (client 458 x 619) ----
 QImage OutputBackground();       // 457 x 619, at 0, 0
 QImage StartButtonStrip();       // 336 x 84, button at 354, 522, captioned "Start"
+QImage StopButtonStrip();        // 336 x 84, the same button while a run is on, "Stop"
 QImage FolderButtonStrip();      // 80 x 20, button at 400, 376 (also `MAIN_BUTTON5`'s face)
 QImage PreviewPlayButtonStrip(); // 116 x 28, button at 366, 287
 QImage PreviewStopButtonStrip(); // 116 x 28, button at 401, 287

@@ -1,6 +1,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,7 +228,9 @@ void TRUN_FORM::buildTifGroup() {
 void TRUN_FORM::buildIcoGroup() {
     ICO_SETUP = group(this, kIconGroupHeight);
     ico_tc = check(ICO_SETUP, QStringLiteral("TranspColor "), QPoint(kColumn1, 13), false);
-    ico_c = new QWidget(ICO_SETUP);
+    auto* swatch = new QFrame(ICO_SETUP);
+    swatch->setFrameShape(QFrame::Box); // a white swatch would vanish on the light panel
+    ico_c = swatch;
     ico_c->setGeometry(ico_tc->geometry().right() + 1 + kCaptionGap, 14, 30, 15);
     ico_c->setCursor(Qt::PointingHandCursor);
     ico_c->setToolTip(QStringLiteral("Transparent colour"));

@@ -20,6 +20,7 @@
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
 #include "platform/shell_open.h"
+#include "skin/skin.h"
 
 namespace {
 
@@ -27,16 +28,26 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Clears GenerationBusy on every way out of a run.
+// Sets GenerationBusy for a run and clears it on every way out; the start button reads "Stop"
+// meanwhile, since that is what pressing it then does.
 class BusyRun {
 public:
-    explicit BusyRun(uint8_t& busy) : busy_(busy) { busy_ = 1; }
-    ~BusyRun() { busy_ = 0; }
+    BusyRun(uint8_t& busy, TZUPButton& start) : busy_(busy), start_(start) {
+        busy_ = 1;
+        start_.setPicture(skin::StopButtonStrip());
+        start_.setToolTip(QStringLiteral("Stop"));
+    }
+    ~BusyRun() {
+        busy_ = 0;
+        start_.setPicture(skin::StartButtonStrip());
+        start_.setToolTip(QStringLiteral("Start"));
+    }
     BusyRun(const BusyRun&) = delete;
     BusyRun& operator=(const BusyRun&) = delete;
 
 private:
     uint8_t& busy_;
+    TZUPButton& start_;
 };
 
 StillDepth DepthOf(bool mono, bool monoDither, bool colors16, bool colors256) {
@@ -161,7 +172,6 @@ void TRUN_FORM::GenerateOutput() {
     Timer2.stop();
     ZUPButton7->setEnabled(true);
     ZUPButton8->setEnabled(false);
-    BusyRun busy(GenerationBusy);
     DialogYesToAll = 0;
     GenerationStop = 0;
     Gauge1->setRange(0, 100);
@@ -170,6 +180,7 @@ void TRUN_FORM::GenerateOutput() {
     TVideoSource* source = VideoSource ? VideoSource() : nullptr;
     if (!source || !ReadJobSettings) return;
 
+    // Everything the run uses is read now; the window stays usable while it runs.
     const JobSettings job = ReadJobSettings();
     const OutputSettings settings = ReadOutputSettings();
     const OutputNaming naming = NamingForVideo(job.FileName, settings);
@@ -180,6 +191,7 @@ void TRUN_FORM::GenerateOutput() {
     callbacks.Progress = [this](const OutputProgress& progress) { GifProgress(progress); };
     callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
     {
+        BusyRun busy(GenerationBusy, *ZUPButton1);
         platform::RunningLoop running;
         LastResult =
             ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
@@ -188,6 +200,8 @@ void TRUN_FORM::GenerateOutput() {
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
         ani_delay->setText(Text(NormalizedDelayText(settings.DelayText)));
 
+    // What the run returned, told as it is: a refusal, failed files, then the closing question
+    // when at least one file was written.
     switch (result.Outcome) {
     case OutputOutcome::Refused:
     case OutputOutcome::NothingSelected: showDialog(1, Text(result.Message)); return;

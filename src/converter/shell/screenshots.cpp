@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPixmap>
@@ -101,18 +102,25 @@ int TakeScreenshots(const QString& folder) {
         ok &= save(sure_Form, folder, QStringLiteral("message_mode_%1").arg(mode));
     }
 
-    // The output window once per format that has settings.
+    // The output window once per format that has settings; its settings file lives in the
+    // picture folder, so the program's own is left alone.
+    RUN_FORM->ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
     const std::pair<int, const char*> formats[] = {{0, "gif"}, {2, "jpeg"}, {3, "bmp"},
                                                    {4, "tga"}, {5, "tif"},  {8, "ico"}};
     for (auto [format, name] : formats) {
+        RUN_FORM->show();
         RUN_FORM->ComboBox1->setCurrentIndex(format);
         ok &= save(RUN_FORM, folder, QStringLiteral("output_window_%1").arg(QLatin1String(name)));
     }
-    RUN_FORM->ComboBox1->setCurrentIndex(0);
     ok &= save(Form3, folder, QStringLiteral("effect_chooser"));
     ok &= save(Form_wait, folder, QStringLiteral("progress_window"));
     const QString video = qEnvironmentVariable("LUMAFLIP_SCREENSHOT_VIDEO");
-    if (!video.isEmpty()) ok &= videoScreenshots(video, folder);
+    if (!video.isEmpty()) {
+        ok &= videoScreenshots(video, folder);
+        ok &= RunScreenshots(video, folder);
+    }
+    QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
     Form1->hide();
     return ok ? 0 : 1;
 }
