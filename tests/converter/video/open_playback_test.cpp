@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
@@ -216,9 +217,32 @@ TEST_F(VideoWindow, TimelineClickSeeksAndFills) {
     Form1->Playback().PaintBox1MouseDown(3);
     EXPECT_EQ(state().CurrentFrameIndex, 0);
 
+    // Inside the first key-frame interval (a key frame every 12 pictures) the seek lands on the
+    // first picture, at time 0, and still decodes on to the target.
+    Form1->Playback().PaintBox1MouseDown(6 + 41); // frame 10, 0.4 s
+    EXPECT_EQ(state().CurrentFrameIndex, 10);
+    EXPECT_GE(preview().CurrentTimeUs(), 400000);
+    EXPECT_LE(preview().CurrentTimeUs(), 400000 + 2 * kFrame);
+
     // Right of the track: the last frame, not beyond the video.
     Form1->Playback().PaintBox1MouseDown(218);
     EXPECT_EQ(state().CurrentFrameIndex, 50);
+}
+
+TEST_F(VideoWindow, HeldEscapeCutsASeekShort) {
+    open("keyframe_once.mp4"); // 4 s with a single key frame: every seek decodes from 0
+    Form1->SH_EDIT->setFocus();
+    auto escape = [](QEvent::Type type) {
+        QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Form1->SH_EDIT, &key);
+    };
+    QTimer::singleShot(20, Form1, [&] { escape(QEvent::KeyPress); });
+    Form1->Playback().PaintBox1MouseDown(6 + 155); // 3 s
+    EXPECT_TRUE(preview().EscapeHeld);
+    EXPECT_LT(Form1->FAVProbe->FramePtsUs(), 3000000);
+    EXPECT_EQ(trio(true), QStringList({"00", "00", "00"})); // the click's updates are skipped
+    escape(QEvent::KeyRelease);
+    EXPECT_FALSE(preview().EscapeHeld);
 }
 
 TEST_F(VideoWindow, CloseDuringPlaybackWaitsForTheLoop) {
