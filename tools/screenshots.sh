@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of the windows into a folder, drawn under Xvfb: the converter's (splash, main
-# window, about box, each mode of the message dialog, and the other windows), then each page of
-# the set-up wizard, which installs into a throw-away home folder to reach its last pages.
+# window, about box, each mode of the message dialog, and the other windows), each page of the
+# set-up wizard, which installs into a throw-away home folder to reach its last pages, and the
+# uninstaller's window.
 #   tools/screenshots.sh [build-dir] [output-folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,10 @@ build=${1:-build}
 out=${2:-screenshots}
 program="$build/src/converter/shell/Lumaflip"
 setup="$build/src/setup/setup"
-for p in "$program" "$setup"; do
+erasel="$build/src/uninstall/Erasel"
+for p in "$program" "$setup" "$erasel"; do
     if [ ! -x "$p" ]; then
-        echo "no $p: build the Lumaflip and setup targets first" >&2
+        echo "no $p: build the Lumaflip, setup and Erasel targets first" >&2
         exit 1
     fi
 done
@@ -30,4 +32,6 @@ HOME="$world/home" XDG_DATA_HOME= XDG_CONFIG_HOME= TMPDIR="$world/tmp" \
     LUMAFLIP_TEST_ROOT="$world/system" LUMAFLIP_TEST_ADMIN=0 \
     LUMAFLIP_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" "$setup"
+LUMAFLIP_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24" "$erasel"
 ls -1 "$out"/*.png

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/replace_file.h"
+#include "platform/file_removal.h"
 #include "platform/special_folders.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +21,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kValuesFile = ".values";
-
-bool IsRealFolder(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The entry of `folder` named `name` in any letter case; the first in sorted order wins when
 // someone made two.
@@ -154,7 +150,13 @@ std::optional<std::string> KeyStore::ReadValue(const std::string& keyPath,
 
 void KeyStore::CreateKey(const std::string& keyPath) {
     const std::vector<std::string> names = splitKey(keyPath);
-    MakeFolder(base_);
+    // A new user may have no data folder yet (root often has none).
+    std::vector<std::string> made;
+    try {
+        MakeFolders(base_, made);
+    } catch (const FileError& error) {
+        throw KeyStoreError(error.what());
+    }
     std::string folder = base_ + "/registry";
     MakeFolder(folder);
     for (const std::string& name : names) {

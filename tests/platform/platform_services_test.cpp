@@ -74,6 +74,7 @@ TEST(SpecialFolders, TheSandboxDecidesEveryFolder) {
 
 TEST(KeyStore, KeysAndValuesIgnoreCaseAndKeepTheirBytes) {
     Sandbox box;
+    fs::remove_all(box.home + "/.local"); // a new user's home has no data folder yet
     platform::KeyStore store = platform::KeyStore::ForCurrentUser();
     EXPECT_EQ(store.base(), box.dataHome + "/lumaflip");
     const std::string key = "SOFTWARE\\MicroSoft\\Windows\\CurrentVersion\\Uninstall\\Lumaflip";

@@ -184,7 +184,8 @@ int RunAsOtherUser(const Sandbox& sandbox, int (*check)(const Sandbox&), int tim
         fs::permissions(sandbox.root, walkable, fs::perm_options::add, ec);
         for (fs::recursive_directory_iterator it(sandbox.root, ec), end; !ec && it != end;
              it.increment(ec))
-            if (it->is_directory(ec) && !it->is_symlink(ec))
+            if (it->is_directory(ec) && !it->is_symlink(ec) &&
+                it->path() != sandbox.root + "/runtime")
                 fs::permissions(it->path(), walkable, fs::perm_options::add, ec);
     }
     const pid_t child = ::fork();
