@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,9 @@ TEST_F(SetupFormTest, PagesFollowTheButtonsAndTheDefaultFolderComesBack) {
     EXPECT_EQ(form->CurrentPage(), form->Panel1_5);
     EXPECT_FALSE(form->LicenceNext->isEnabled());
     EXPECT_TRUE(form->RadioButton2->isChecked());
+    EXPECT_TRUE(form->LicenceText->isReadOnly());
+    EXPECT_TRUE(form->LicenceText->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
+    EXPECT_TRUE(form->LicenceText->toPlainText().contains("either version 3 of the License, or"));
     form->RadioButton1->click();
     EXPECT_TRUE(form->LicenceNext->isEnabled());
     form->LicenceBack->click();
