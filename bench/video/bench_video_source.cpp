@@ -1,6 +1,8 @@
 // Decoding and 32-bit copy of every picture of H.264 clips through TVideoSource, side by side with
 // the ffmpeg tool doing the same decode and conversion on the same file: a 10 s 640 x 360 clip
-// and a 3 s 1080 x 1920 portrait phone clip, whose width is not a multiple of 16.
+// and a 3 s 1080 x 1920 portrait phone clip, whose width is not a multiple of 16. Both the time
+// taken and the processor time of all threads are compared: on a busy machine the second is
+// the steadier figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "converter/video/video_source.h"
@@ -19,47 +22,65 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+struct Timing {
+    double wall = 1e9; // seconds
+    double cpu = 1e9;  // user and system seconds of every thread
+    void KeepBest(const Timing& t) {
+        wall = std::min(wall, t.wall);
+        cpu = std::min(cpu, t.cpu);
+    }
+};
+
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 bool Run(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
 
-// The peer's own decoding time ("-benchmark" rtime: without its start-up), or negative.
-double RunPeer(const std::string& command) {
+// The peer's own figures from "-benchmark" (without its start-up); false on failure.
+bool RunPeer(const std::string& command, Timing& timing) {
     FILE* out = popen((command + " 2>&1").c_str(), "r");
-    if (!out) return -1;
-    double rtime = -1;
+    if (!out) return false;
+    double user = -1, system = -1, real = -1;
     char line[512];
-    while (std::fgets(line, sizeof line, out))
-        if (const char* at = std::strstr(line, "rtime=")) rtime = std::atof(at + 6);
-    return pclose(out) == 0 ? rtime : -1;
+    while (std::fgets(line, sizeof line, out)) {
+        if (const char* at = std::strstr(line, "bench: utime="))
+            std::sscanf(at, "bench: utime=%lfs stime=%lfs rtime=%lfs", &user, &system, &real);
+    }
+    timing = {real, user + system};
+    return pclose(out) == 0 && real >= 0 && user >= 0 && system >= 0;
 }
 
-// Returns the seconds taken, or a negative value on failure.
-double DecodeWithVideoSource(const std::string& clip, int& pictures) {
+// False on failure.
+bool DecodeWithVideoSource(const std::string& clip, int& pictures, Timing& timing) {
     TVideoSource source;
     if (!source.LoadLibraries("")) {
         std::fprintf(stderr, "video source: %s\n", source.LastError().c_str());
-        return -1;
+        return false;
     }
-    // Like the peer's figure, from opening the file to the last picture.
+    // From opening the file to the last picture.
     Clock::time_point start = Clock::now();
+    double cpuStart = ProcessorSeconds();
     if (!source.Open(clip) || !source.SetOutputBits(32)) {
         std::fprintf(stderr, "video source: %s\n", source.LastError().c_str());
-        return -1;
+        return false;
     }
     Bitmap bitmap;
     pictures = 0;
     while (source.ReadNextFrame()) {
-        if (!source.CopyPictureTo(bitmap)) return -1;
+        if (!source.CopyPictureTo(bitmap)) return false;
         ++pictures;
     }
-    return Seconds(start);
+    timing = {std::chrono::duration<double>(Clock::now() - start).count(),
+              ProcessorSeconds() - cpuStart};
+    return true;
 }
 
 struct Clip {
@@ -78,27 +99,28 @@ bool Compare(const Clip& clip, const fs::path& folder) {
     const std::string peer = "ffmpeg -nostdin -hide_banner -nostats -benchmark -v info -i '" +
                              path + "' -pix_fmt bgra -f null -";
 
-    double ours = 1e9, theirs = 1e9;
+    Timing ours, theirs;
     int pictures = 0;
     // Alternating rounds share the machine's state; the best of each is compared.
     for (int round = 0; round < kRounds; ++round) {
-        double t = DecodeWithVideoSource(path, pictures);
-        if (t < 0) return false;
-        ours = std::min(ours, t);
-        double peerTime = RunPeer(peer);
-        if (peerTime < 0) {
+        Timing t;
+        if (!DecodeWithVideoSource(path, pictures, t)) return false;
+        ours.KeepBest(t);
+        if (!RunPeer(peer, t)) {
             std::fprintf(stderr, "peer failed: %s\n", peer.c_str());
             return false;
         }
-        theirs = std::min(theirs, peerTime);
+        theirs.KeepBest(t);
     }
 
     std::printf("video source decode + 32-bit copy, %s, %d pictures (best of %d)\n", clip.label,
                 pictures, kRounds);
-    std::printf("  TVideoSource     %8.3f s  %7.1f pictures/s\n", ours, pictures / ours);
-    std::printf("  ffmpeg -f null   %8.3f s  %7.1f pictures/s  (its -benchmark rtime)\n", theirs,
-                pictures / theirs);
-    std::printf("  ratio (ours / ffmpeg) %.2f\n", ours / theirs);
+    std::printf("  TVideoSource     %8.3f s  %7.1f pictures/s  %8.3f s processor\n", ours.wall,
+                pictures / ours.wall, ours.cpu);
+    std::printf("  ffmpeg -f null   %8.3f s  %7.1f pictures/s  %8.3f s processor  (-benchmark)\n",
+                theirs.wall, pictures / theirs.wall, theirs.cpu);
+    std::printf("  ratio (ours / ffmpeg) %.2f, processor time %.2f\n", ours.wall / theirs.wall,
+                ours.cpu / theirs.cpu);
     return true;
 }
 

@@ -77,6 +77,14 @@ std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save
     return dialog;
 }
 
+int SelectedFilterIndex(const QFileDialog& dialog, const FileRequest& request) {
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList full = QtNameFilters(request.filters);
+    for (int i = 0; i < full.size(); ++i)
+        if (selected == full[i] || selected == request.filters[i].description) return i;
+    return request.filterIndex;
+}
+
 void ShowMessage(QWidget* parent, const QString& text) {
     MessageRequest request;
     request.parent = parent;

@@ -87,6 +87,10 @@ QImage FrameEditButtonStrip(FrameEdit edit); // 156 x 28
 QImage EffectChooserBackground(); // 202 x 529, title "Effects" in its top strip
 QImage EffectStrip(int index);    // 768 x 40, button at 4, 28 + 40 * index; null outside 0..11
 
+// ---- set-up wizard and uninstaller ----
+QImage SetupSidePicture(); // 164 x 312, the left side of the first and last pages
+QImage SetupFolderIcon();  // 32 x 32, transparent around the folder
+
 // ---- the program's icon (window icons) ----
 QImage AppIcon(int size); // size x size
 

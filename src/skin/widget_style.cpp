@@ -81,6 +81,7 @@ QPushButton[flat="true"], QToolButton {
 }
 QPushButton[flat="true"]:hover, QToolButton:hover { background: #ffffff; border-color: %3; }
 QPushButton[flat="true"]:pressed, QToolButton:pressed { background: #d5dbe2; }
+QPushButton[flat="true"]:focus, QToolButton:focus { border-color: %3; }
 QScrollArea { border: none; background: transparent; }
 QGroupBox {
     border: 1px solid %2;

@@ -128,6 +128,8 @@ void TForm1::buildFileRowAndDisplay() {
     path = new QLineEdit(QStringLiteral("Please click \"Load Video\" to start."), this);
     path->setReadOnly(true);
     path->setFrame(false);
+    // A failed open clears the name; the hint then shows again.
+    path->setPlaceholderText(path->text());
     path->setGeometry(32, 53, 331, 21);
     QPalette silver = path->palette();
     silver.setColor(QPalette::Text, QColor(192, 192, 192));
@@ -289,7 +291,7 @@ void TForm1::buildSamplingPanel() {
         const char* caption;
         int left, minimum, value;
     } walls[] = {{&row_info, "Row:", kControlLeft, 1, 5},
-                 {&col_info, "Col:", kControlLeft + 58, 1, 5},
+                 {&col_info, "Col:", kControlLeft + 59, 1, 5},
                  {&space_info, "Space:", kColumnRight - 54, 0, 8}};
     // The spin edits sit close together, so their captions go above them.
     for (const auto& wall : walls) {

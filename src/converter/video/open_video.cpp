@@ -105,6 +105,7 @@ void TOpenVideo::OpenFile(const QString& fileName) {
 
 bool TOpenVideo::loadVideo(const QString& fileName) {
     TVideoSource& source = *c_.FAVProbe;
+    ++preview_.OpenCount;
     if (!source.Open(fileName.toStdString())) return false;
     try {
         TFileStreamInfo file;

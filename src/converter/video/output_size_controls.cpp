@@ -1,19 +1,16 @@
 #include "converter/video/output_size_controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "converter/video/video_controls.h"
 
 TOutputSizeControls::TOutputSizeControls(TVideoControls& controls) : c_(controls) {
-    for (QSpinBox* field : {c_.pic_width, c_.pic_height}) {
-        field->installEventFilter(this);
-        if (QLineEdit* edit = field->findChild<QLineEdit*>()) edit->installEventFilter(this);
-    }
+    for (QSpinBox* field : {c_.pic_width, c_.pic_height}) field->installEventFilter(this);
     Size.Width = c_.pic_width->value();
     Size.Height = c_.pic_height->value();
     Size.Checked = c_.CheckBox5->isChecked();
@@ -69,6 +66,9 @@ void TOutputSizeControls::pic_heightChange() {
 
 bool TOutputSizeControls::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        // The field takes digits only; anything else typed is refused with a beep.
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) QApplication::beep();
         // Showing the item by program raises no change: the fields keep their values.
         const QSignalBlocker blocker(c_.ComboBox2);
         c_.ComboBox2->setCurrentIndex(1);

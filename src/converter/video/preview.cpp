@@ -46,6 +46,7 @@ bool TPreview::SeekToTime(int64_t t) {
     if (!c_.FAVProbe) return false;
     platform::RunningLoop running;
     TVideoSource& source = *c_.FAVProbe;
+    const int openCount = OpenCount;
     source.Seek(t);
     State.PositionUs = t;
     int64_t pts = 0;
@@ -55,8 +56,9 @@ bool TPreview::SeekToTime(int64_t t) {
         decoded = true;
         State.PositionUs += State.FrameDurationUs;
         pts = source.FramePtsUs();
-        // A picture at time 0 or without a time: nothing to compare, show the next one.
-        if (pts <= 0) {
+        // A picture without a time: nothing to compare, show the next one. A picture at time 0
+        // is the start of the video, where seeks into the first key-frame interval land.
+        if (pts == kNoTimeUs || pts < 0) {
             ShowNextFrame();
             return true;
         }
@@ -64,11 +66,12 @@ bool TPreview::SeekToTime(int64_t t) {
     while (decoded && pts < t) {
         State.PositionUs += State.FrameDurationUs;
         if (!source.ReadNextFrame()) break;
+        const int64_t previous = pts;
         pts = source.FramePtsUs();
         PumpWait(1);
-        if (EscapeHeld) return false;
-        // A picture without a time cannot be compared: it ends the search.
-        if (pts == kNoTimeUs) break;
+        if (EscapeHeld || OpenCount != openCount) return false;
+        // Times that are missing or stand still (every picture at 0) cannot reach the target.
+        if (pts == kNoTimeUs || pts <= previous) break;
     }
     ShowNextFrame();
     State.PositionUs += State.FrameDurationUs;

@@ -26,6 +26,9 @@ public:
     bool EscapeHeld = false;
     // Set while the program itself writes the time edits, so that their handlers ignore it.
     bool EditGuard = false;
+    // Counts the files opened; a seek that sees it change stops, its target being in another
+    // file.
+    int OpenCount = 0;
 
     bool Loaded() const { return State.Loaded(); }
     // The current effect: the caption of Label11.
@@ -35,7 +38,7 @@ public:
     // changed) when no picture comes.
     bool ShowNextFrame();
     // Seeks near t, decodes forward to the first picture at or after t and shows the one after
-    // it. False when held Escape cut it short.
+    // it. False when held Escape cut it short or another file was opened meanwhile.
     bool SeekToTime(int64_t t);
     // Lets events run for at least ms milliseconds.
     void PumpWait(int ms);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
@@ -9,11 +10,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
 #include "controls/picture_box.h"
+#include "controls/value_label.h"
 #include "converter/shell/forms.h"
 #include "converter/shell/mouse_hook.h"
 #include "converter/video/preview.h"
@@ -222,6 +225,68 @@ TEST_F(MainWindow, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMove) 
     QApplication::sendEvent(Form1->MAIN_IMAGE, &later);
     QApplication::processEvents();
     EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+}
+
+// Every control of the right-hand column with its longest realistic text: nothing is cut and no
+// two controls overlap.
+TEST_F(MainWindow, TheInformationColumnFitsItsLongestTexts) {
+    const std::pair<QLabel*, const char*> values[] = {
+        {Form1->duration_info, "00:01:23:456"},
+        {Form1->frame_info, "18001"},
+        {Form1->fps_info, "120 FPS"},
+        {Form1->size_info, "1920 x 1080"},
+        {Form1->aspect_info, "1.78 : 1"},
+        {Form1->work_info, "00:01:23:456"},
+        {Form1->total_info, "Total about:18001 frames."},
+        {Form1->Label11, "Black/White"},
+    };
+    for (const auto& [label, text] : values) {
+        label->setText(text);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+            << text;
+    }
+    Form1->CheckBox5->setText("  Constrain Proportion  1.78 : 1");
+    EXPECT_LE(Form1->CheckBox5->sizeHint().width(), Form1->CheckBox5->width());
+
+    std::vector<QWidget*> column;
+    for (QWidget* child : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = child->geometry();
+        if (child == Form1->MAIN_IMAGE || !child->isVisible() || at.left() < 504 || at.top() < 34 ||
+            at.top() > 466)
+            continue;
+        EXPECT_GE(at.left(), 514) << child->metaObject()->className();
+        EXPECT_LE(at.right(), 770) << child->metaObject()->className();
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap()) {
+            EXPECT_LE(label->sizeHint().width(), at.width()) << label->text().toStdString();
+        }
+        column.push_back(child);
+    }
+    // The effect box's frame holds its icon and name.
+    auto insideBevel = [](const QWidget* w) {
+        return w == Form1->effects_Image || w == Form1->Label11;
+    };
+    for (size_t i = 0; i < column.size(); ++i)
+        for (size_t j = i + 1; j < column.size(); ++j) {
+            const QWidget* a = column[i];
+            const QWidget* b = column[j];
+            if ((a == Form1->Bevel1 && insideBevel(b)) || (b == Form1->Bevel1 && insideBevel(a)))
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->metaObject()->className() << " " << b->metaObject()->className() << " at "
+                << a->geometry().top() << ", " << b->geometry().top();
+        }
+}
+
+TEST_F(MainWindow, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
+    auto* size = qobject_cast<TValueLabel*>(Form1->size_info);
+    ASSERT_TRUE(size);
+    EXPECT_TRUE(size->text().isEmpty());
+    size->setText("10000 x 10000 x 10000");
+    EXPECT_TRUE(size->elided());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), size->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(size, &help);
+    EXPECT_EQ(QToolTip::text(), "10000 x 10000 x 10000");
+    EXPECT_EQ(Form1->display->emptyText(), "Load a video to start");
 }
 
 } // namespace
