@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,53 @@ RemovalResult RemoveFileNoFollow(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return {Removal::Folder, "it is a folder"};
     if (::unlink(path.c_str()) != 0) return {Removal::Failed, std::strerror(errno)};
     return {Removal::Removed, {}};
+}
+
+std::optional<FolderId> IdentifyFolder(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+    return FolderId{info.st_dev, info.st_ino};
+}
+
+namespace {
+
+// Removes what `path` names through a descriptor of its folder, when that folder is still
+// `folder` and the entry is a folder exactly when `wantFolder` (a link never counts as one).
+RemovalResult RemoveEntryIn(const FolderId& folder, const std::string& path, bool wantFolder) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size())
+        return {Removal::Failed, "not an absolute file name"};
+    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    const int fd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {Removal::Missing, {}};
+        return {Removal::Failed, std::strerror(errno)};
+    }
+    RemovalResult result{Removal::Removed, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != folder)
+        result = {Removal::Failed, "its folder was replaced after it was checked"};
+    else if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        result = errno == ENOENT ? RemovalResult{Removal::Missing, {}}
+                                 : RemovalResult{Removal::Failed, std::strerror(errno)};
+    else if (S_ISDIR(info.st_mode) != wantFolder)
+        result = {wantFolder ? Removal::Failed : Removal::Folder,
+                  wantFolder ? "it is not a folder" : "it is a folder"};
+    else if (::unlinkat(fd, name.c_str(), wantFolder ? AT_REMOVEDIR : 0) != 0)
+        result = {Removal::Failed, std::strerror(errno)};
+    ::close(fd);
+    return result;
+}
+
+} // namespace
+
+RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path) {
+    return RemoveEntryIn(folder, path, false);
+}
+
+bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path) {
+    return RemoveEntryIn(folder, path, true).outcome == Removal::Removed;
 }
 
 bool RemoveEmptyFolder(const std::string& path) {

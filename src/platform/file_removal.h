@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace platform {
 
@@ -16,6 +19,23 @@ struct RemovalResult {
 };
 
 RemovalResult RemoveFileNoFollow(const std::string& path);
+
+// A folder as the file system knows it, whatever name leads there: a name swapped for a link
+// since the folder was checked leads to another one.
+struct FolderId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+// The folder the path leads to now (links followed); nullopt when it leads to no folder.
+std::optional<FolderId> IdentifyFolder(const std::string& path);
+
+// RemoveFileNoFollow for an absolute path, done through a descriptor of its folder and only
+// while that folder is still `folder`, so that checks made earlier cannot be dodged by swapping
+// a folder on the way for a link. Failed when the folder changed.
+RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path);
+// RemoveEmptyFolder on the same terms.
+bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path);
 
 // rmdir: only an empty folder goes, and never through a link. False when it stays.
 bool RemoveEmptyFolder(const std::string& path);

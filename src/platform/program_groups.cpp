@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "core/replace_file.h"
 #include "platform/file_removal.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,12 @@ std::string ProgramGroups::GroupFolder(const std::string& group) const {
 }
 
 void ProgramGroups::CreateGroup(const std::string& group, std::vector<std::string>& made) const {
-    MakeFolders(GroupFolder(group), made);
+    std::string folder = GroupFolder(group);
+    MakeFolders(folder, made);
+    // A link here would send the entries, and later their removal, somewhere else.
+    folder.pop_back();
+    if (!IsRealFolder(folder))
+        throw FileError(CannotWriteMessage(folder, "it is not a folder of its own"));
 }
 
 ProgramGroups::Deletion

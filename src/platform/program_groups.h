@@ -20,7 +20,7 @@ public:
     // The folder of a group: a leading "/" of the name is dropped and a trailing one added.
     std::string GroupFolder(const std::string& group) const;
     // Creates the group's folder with its missing parents, appending each folder made to `made`.
-    // Throws FileError.
+    // Throws FileError, also when the group's folder is a link.
     void CreateGroup(const std::string& group, std::vector<std::string>& made) const;
 
     struct Deletion {

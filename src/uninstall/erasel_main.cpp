@@ -57,6 +57,14 @@ int TakeScreenshot(const QString& folder) {
     return saved ? 0 : 1;
 }
 
+bool NamesItsFolder(const uninstall::Plan& plan, const std::string& folder) {
+    return !plan.folder.empty() && platform::RealPath(plan.folder) == platform::RealPath(folder);
+}
+
+int RefuseForeignList(const std::string& folder) {
+    return Refuse("The uninstall list in \"" + folder + "\" does not name that folder.");
+}
+
 int RunLauncher(const std::string& executable, const std::string& image) {
     if (Tip(nullptr,
             QStringLiteral("Are you sure you want to completely remove Lumaflip and all of it's "
@@ -72,9 +80,8 @@ int RunLauncher(const std::string& executable, const std::string& image) {
     const uninstall::ListLoad load = uninstall::LoadList(folder + setup::kListFileName);
     if (!load.ok) return Refuse(load.reason);
     // The copy works from the list alone; it must be this folder's own list.
-    const uninstall::Plan plan = uninstall::MakePlan(load.lines, uninstall::CurrentPlaces());
-    if (plan.folder.empty() || platform::RealPath(plan.folder) != platform::RealPath(folder))
-        return Refuse("The uninstall list in \"" + folder + "\" does not name that folder.");
+    if (!NamesItsFolder(uninstall::MakePlan(load.lines, uninstall::CurrentPlaces()), folder))
+        return RefuseForeignList(folder);
     uninstall::PrivateCopy copy;
     try {
         copy = uninstall::CopyToPrivateFolder(image, load.bytes);
@@ -94,8 +101,14 @@ int RunWorker(const std::string& executable) {
         code = Refuse(load.reason);
     } else {
         const uninstall::Places places = uninstall::CurrentPlaces();
-        TForm1 form(uninstall::MakePlan(load.lines, places), places);
-        code = RunWindow(form);
+        uninstall::Plan plan = uninstall::MakePlan(load.lines, places);
+        // Only the launcher's private copy may act on a folder other than the list's own.
+        if (!uninstall::RunsFromPrivateFolder(executable) && !NamesItsFolder(plan, folder)) {
+            code = RefuseForeignList(folder);
+        } else {
+            TForm1 form(std::move(plan), places);
+            code = RunWindow(form);
+        }
     }
     uninstall::RemovePrivateFolder(executable);
     return code;

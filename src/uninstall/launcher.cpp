@@ -109,15 +109,19 @@ PrivateCopy CopyToPrivateFolder(const std::string& image, const std::string& lis
     return copy;
 }
 
-void RemovePrivateFolder(const std::string& executable) {
+bool RunsFromPrivateFolder(const std::string& executable) {
     const std::string folder = FolderPart(executable);
     if (!FileName(folder).starts_with(kFolderPrefix) ||
         platform::RealPath(FolderPart(folder)) != platform::RealPath(platform::TemporaryFolder()))
-        return;
+        return false;
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        return;
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+void RemovePrivateFolder(const std::string& executable) {
+    if (!RunsFromPrivateFolder(executable)) return;
+    const std::string folder = FolderPart(executable);
     ::unlink((folder + "/" + kWorkerName).c_str());
     ::unlink((folder + "/" + setup::kListFileName).c_str());
     ::rmdir(folder.c_str());

@@ -27,7 +27,10 @@ struct PrivateCopy {
 // having removed what it made.
 PrivateCopy CopyToPrivateFolder(const std::string& image, const std::string& listBytes);
 
-// When the executable runs from such a private folder, removes the copy, its list and the folder.
+// True when the executable runs from such a private folder: one of ours in the temporary
+// folder, owned by this user and closed to everyone else.
+bool RunsFromPrivateFolder(const std::string& executable);
+// When it does, removes the copy, its list and the folder.
 void RemovePrivateFolder(const std::string& executable);
 
 } // namespace uninstall

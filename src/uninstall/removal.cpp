@@ -88,7 +88,7 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         if (line.kind != LineKind::InstallFolder && platform::Exists(line.path) &&
             !BelongsToThisInstallation(line.path, plan.folder))
             continue;
-        const platform::RemovalResult removal = platform::RemoveFileNoFollow(line.path);
+        const platform::RemovalResult removal = platform::RemoveFileIn(line.folder, line.path);
         switch (removal.outcome) {
         case platform::Removal::Removed: result.removed.push_back(line.path); break;
         case platform::Removal::Missing: break;
@@ -97,14 +97,18 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         }
     }
 
-    if (!plan.listFile.empty()) {
+    // The list lies in D, so with no D there is no list either.
+    if (!plan.listFile.empty() && plan.folderId) {
         progress(plan.progressCount, plan.listFile);
+        const platform::FolderId folder = *plan.folderId;
         if (result.failed.empty()) {
-            const platform::RemovalResult removal = platform::RemoveFileNoFollow(plan.listFile);
+            const platform::RemovalResult removal = platform::RemoveFileIn(folder, plan.listFile);
             if (removal.outcome == platform::Removal::Removed)
                 result.removed.push_back(plan.listFile);
             else if (removal.outcome != platform::Removal::Missing)
                 fail(plan.listFile, removal.reason);
+        } else if (platform::IdentifyFolder(Parent(plan.listFile)) != folder) {
+            fail(plan.listFile, "its folder was replaced after it was checked");
         } else {
             std::vector<std::string> rest = {setup::kListIdentification};
             for (const auto& [path, reason] : result.failed)
@@ -120,8 +124,9 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
             }
         }
         // Folders the installation made go once empty; anything the user put there keeps them.
-        platform::RemoveEmptyFolder(plan.folder + setup::kLibraryFolder);
-        platform::RemoveEmptyFolder(plan.folder);
+        platform::RemoveEmptyFolderIn(folder, plan.folder + setup::kLibraryFolder);
+        if (platform::IdentifyFolder(Parent(plan.listFile)) == folder)
+            platform::RemoveEmptyFolder(Parent(plan.listFile));
     }
     platform::RemoveEmptyFolder(places.applications + "/" + setup::kGroupName);
     return result;

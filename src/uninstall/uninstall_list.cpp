@@ -88,6 +88,7 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
         if (Clean(own) && own.ends_with(suffix) &&
             setup::CheckInstallFolder(Parent(own)).error.empty()) {
             plan.folder = Parent(own) + "/";
+            plan.folderId = platform::IdentifyFolder(Parent(own));
             plan.listFile = own;
         }
     }
@@ -106,7 +107,7 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
         // Names of nothing are skipped without a word, as a second run would find them.
         if (!platform::Exists(line)) continue;
 
-        std::optional<PlannedLine> accepted;
+        std::optional<LineKind> accepted;
         if (Clean(line) && !plan.folder.empty() && line.starts_with(plan.folder)) {
             const std::string name = line.substr(plan.folder.size());
             const bool known =
@@ -122,19 +123,20 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
                     !folder.empty() && platform::IsRealFolder(libraries) &&
                     platform::RealPath(Parent(line)) == folder + "/" + setup::kLibraryFolder;
             }
-            if (known && realParent) accepted = PlannedLine{line, LineKind::InstallFolder};
+            if (known && realParent) accepted = LineKind::InstallFolder;
         } else if (Clean(line) && !places.desktop.empty() &&
                    line == places.desktop + "/" + setup::kDesktopEntryName &&
                    RealParentIs(line, places.desktop)) {
-            accepted = PlannedLine{line, LineKind::Desktop};
+            accepted = LineKind::Desktop;
         } else if (Clean(line) && Parent(line) == group && platform::IsRealFolder(group) &&
                    RealParentIs(line, group)) {
             const std::string name = line.substr(group.size() + 1);
             for (const char* entry : setup::kGroupEntries)
-                if (name == entry) accepted = PlannedLine{line, LineKind::Group};
+                if (name == entry) accepted = LineKind::Group;
         }
-        if (accepted)
-            plan.lines.push_back(*accepted);
+        const std::optional<platform::FolderId> folder = platform::IdentifyFolder(Parent(line));
+        if (accepted && folder)
+            plan.lines.push_back({line, *accepted, *folder});
         else
             plan.skipped.push_back(line);
     }

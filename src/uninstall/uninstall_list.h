@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/file_removal.h"
 
 // The uninstall list setup wrote, read and sorted: what the uninstaller may act on.
 namespace uninstall {
@@ -28,6 +31,7 @@ enum class LineKind { InstallFolder, Desktop, Group };
 struct PlannedLine {
     std::string path;
     LineKind kind;
+    platform::FolderId folder; // the folder checked to hold it; removal goes through no other
 };
 
 // The lines to act on and those to leave alone. Only what setup installs is accepted: the install
@@ -37,6 +41,7 @@ struct PlannedLine {
 // Lines naming nothing that exists are neither acted on nor reported.
 struct Plan {
     std::string folder; // D, ending in "/"; empty when the list names no folder of its own
+    std::optional<platform::FolderId> folderId; // D as checked, when it exists
     std::string listFile;
     std::vector<PlannedLine> lines;   // to remove, in list order, the list itself excluded
     std::vector<std::string> skipped; // refused lines that name something that exists

@@ -326,6 +326,24 @@ TEST(Installer, MenuGroupGoesWhereTheInstallIsFor) {
     }
 }
 
+TEST(Installer, AMenuGroupThatLinksElsewhereIsNotWrittenThrough) {
+    Sandbox box;
+    FakePayload payload;
+    const std::string outside = box.root + "/the user's menu";
+    fs::create_directories(outside);
+    WriteFileBytes(outside + "/Uninstall.desktop", "the user's entry");
+    fs::create_directory_symlink(outside, box.applications + "/Lumaflip");
+    const TreeSnapshot kept = Snapshot(outside);
+    Recorder recorder;
+    const auto result =
+        setup::Install(payload.files, RequestFor(box.documents + "/Lumaflip"), recorder);
+    ASSERT_EQ(result.outcome, setup::InstallOutcome::Installed) << result.error;
+    EXPECT_EQ(recorder.startMenuFailures, 1);
+    EXPECT_EQ(result.listLines,
+              ExpectedList(box.documents + "/Lumaflip/", box.desktop + "/Lumaflip.desktop", ""));
+    EXPECT_EQ(TreeDifference(kept, Snapshot(outside)), "");
+}
+
 TEST(Installer, AFolderThatCannotBeMadeIsReportedAsSuch) {
     Sandbox box;
     FakePayload payload;

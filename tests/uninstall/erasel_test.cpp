@@ -189,6 +189,27 @@ TEST_F(EraselTest, ASecondUninstallIsHarmlessAndSaysSo) {
     EXPECT_EQ(TreeDifference(after, Snapshot(box.root)), "");
 }
 
+TEST_F(EraselTest, AWorkerActsOnTheFolderOfItsListUnlessItIsThePrivateCopy) {
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    const std::string list = ReadFileBytes(d + "Uninstall.txt");
+    // A copy of the list elsewhere, or in a folder of the temporary one that is not private.
+    const std::string other = box.documents + "/Other/";
+    const std::string open = box.tmp + "/Erasel-open/";
+    for (const std::string& folder : {other, open}) {
+        fs::create_directories(folder);
+        WriteFileBytes(folder + "Uninstall.txt", list);
+    }
+    fs::permissions(open, fs::perms(0755));
+    const TreeSnapshot before = Snapshot(box.root);
+    for (const std::string& program : {other + "Erasel.old", open + "VemroUtemp"}) {
+        answers.asked.clear();
+        EXPECT_EQ(erasel::RunErasel(program, program), 1) << program;
+        EXPECT_EQ(answers.asked.size(), 1) << program;
+        EXPECT_TRUE(answers.asked.last().startsWith("Tip|Uninstall error!\n")) << program;
+    }
+    EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "");
+}
+
 TEST_F(EraselTest, AStaleListInTheTemporaryFolderIsNeverUsed) {
     const std::string d = InstallFake(box.documents + "/Lumaflip");
     const std::string victim = box.documents + "/Victim/";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/file_removal.h"
 #include "platform/key_store.h"
 #include "platform/special_folders.h"
 #include "setup/install_layout.h"
@@ -182,6 +183,37 @@ TEST(Removal, WhatCannotBeRemovedIsNamedAndStaysListed) {
     const auto second = RemoveAll(d);
     EXPECT_TRUE(second.failed.empty());
     EXPECT_FALSE(fs::exists(box.documents + "/Lumaflip"));
+}
+
+TEST(Removal, AFolderSwappedForALinkAfterTheChecksLeadsNothingAstray) {
+    // The libraries' folder, then the install folder itself, is swapped for a link to a copy
+    // the user owns right before the first removal, and again before the list's turn.
+    for (const std::string swapped : {"LibAV", ""}) {
+        for (const bool atTheList : {false, true}) {
+            Sandbox box;
+            const std::string d = InstallFake(box.documents + "/Lumaflip");
+            const std::string folder = platform::NormalPath(d + swapped);
+            const std::string outside = box.root + "/the user's copy";
+            fs::copy(folder, outside, fs::copy_options::recursive);
+            const TreeSnapshot kept = Snapshot(outside);
+            const uninstall::Places places = uninstall::CurrentPlaces();
+            const uninstall::Plan plan = uninstall::MakePlan(Lines(d), places);
+            bool done = false;
+            const auto result = uninstall::Remove(plan, places, [&](int, const std::string& line) {
+                if (done || (atTheList && line != plan.listFile)) return;
+                done = true;
+                fs::rename(folder, box.root + "/moved");
+                fs::create_directory_symlink(outside, folder);
+            });
+            const std::string what = "\"" + swapped + "\"" + (atTheList ? " at the list" : "");
+            ASSERT_TRUE(done) << what;
+            EXPECT_EQ(TreeDifference(kept, Snapshot(outside)), "") << what;
+            // Unless the libraries were gone before their folder was swapped, something stays.
+            if (!atTheList || swapped.empty()) {
+                EXPECT_FALSE(uninstall::DescribeResult(result).success) << what;
+            }
+        }
+    }
 }
 
 TEST(Removal, AnotherInstallationKeepsItsEntriesAndKey) {
