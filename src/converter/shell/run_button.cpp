@@ -1,5 +1,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "converter/conversion/output_settings.h"
 #include "converter/conversion/run_form.h"
@@ -11,8 +13,24 @@
 #include "converter/video/playback.h"
 #include "converter/video/preview.h"
 #include "platform/prompts.h"
+#include "platform/window_frame.h"
 
 // RUN and what the conversion's windows take from the main window.
+
+namespace {
+
+// The place moved as little as needed to show the whole window on the screen: a main window
+// near the top would put the output window's title bar out of reach.
+QPoint OnScreen(const QRect& place, const QScreen* screen) {
+    if (!screen) return place.topLeft();
+    const QRect area = screen->availableGeometry();
+    return {
+        std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - place.width())),
+        std::clamp(place.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - place.height()))};
+}
+
+} // namespace
 
 void TForm1::AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog) {
     output_ = &output;
@@ -54,7 +72,8 @@ void TForm1::RUN_BUTTONClick() {
     progress_->FrameList = &FrameList;
     progress_->RunForm = output_;
     progress_->Job = job;
+    progress_->move(platform::CentredOver(geometry(), progress_->size()));
     if (platform::Prompts().execModal(*progress_) == QDialog::Rejected) return;
-    output_->move(x() + 160, y() - 50);
+    output_->move(OnScreen(QRect(QPoint(x() + 160, y() - 50), output_->size()), screen()));
     platform::Prompts().execModal(*output_);
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -96,7 +97,10 @@ TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
         EXPECT_GT(Frames().LastIndex, Frames().LastSelected);
         EXPECT_EQ(RUN_FORM->Label17->text(), "Total 16 frames.");
         EXPECT_EQ(RUN_FORM->PaintBox2->width(), 1600);
-        EXPECT_EQ(RUN_FORM->pos(), Form1->pos() + QPoint(160, -50));
+        // 160 right of the main window and 50 above it, but never above the screen's top.
+        EXPECT_EQ(RUN_FORM->x(), Form1->x() + 160);
+        EXPECT_EQ(RUN_FORM->y(),
+                  std::max(Form1->y() - 50, Form1->screen()->availableGeometry().top()));
         EXPECT_TRUE(RUN_FORM->Timer2.isActive());
         EXPECT_FALSE(RUN_FORM->ZUPButton7->isEnabled());
         EXPECT_TRUE(RUN_FORM->ZUPButton8->isEnabled());
@@ -260,18 +264,23 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
     }
     struct Case {
         QString folder;
+        OutputFormat format;
         QString expected; // the start of the notice
     };
+    const QString readOnly = QString::fromStdString(unwritable);
     const Case cases[] = {
-        {QStringLiteral(""), QStringLiteral("          Please select output folder!")},
-        {QString::fromStdString(folder.file("no such/deeper")),
+        {QStringLiteral(""), OutputFormat::Png,
+         QStringLiteral("          Please select output folder!")},
+        {QString::fromStdString(folder.file("no such/deeper")), OutputFormat::Png,
          QStringLiteral("          Error! current path is disabled!")},
-        {QString::fromStdString(unwritable), QStringLiteral("6 files could not be written: ")},
+        {readOnly, OutputFormat::Png, QStringLiteral("6 files could not be written: ")},
+        // A failed animation is told, and not followed by "Generation process finish!".
+        {readOnly, OutputFormat::AnimatedGif, QStringLiteral("1 file could not be written: ")},
     };
     prompts.OnOutputWindow = [&] {
         for (const Case& c : cases) {
             prompts.Dialogs.clear();
-            Choose(OutputFormat::Png, c.folder);
+            Choose(c.format, c.folder);
             RUN_FORM->ZUPButton1Click();
             ASSERT_EQ(prompts.Dialogs.size(), 1u) << c.expected.toStdString();
             EXPECT_EQ(prompts.Dialogs[0].mode, 1);
