@@ -192,6 +192,9 @@ void TForm1::buildTimeline() {
     work_image = new TPictureBox(this);
     work_image->setGeometry(284, 414, 195, 4);
     work_image->setPicture(skin::RangeBar());
+    // The bar runs to the end marker's right edge; the markers stay on top of it.
+    Panel1->raise();
+    Panel2->raise();
 
     SpeedButton1 = flatButton(this, QStringLiteral("Start"), QStringLiteral("Set Start"),
                               QRect(273, 443, 30, 16));

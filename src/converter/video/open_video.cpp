@@ -84,19 +84,20 @@ void TOpenVideo::OPEN_BUTTONClick() {
 }
 
 void TOpenVideo::OpenFile(const QString& fileName) {
+    if (!c_.FAVProbe) return;
+    platform::RunningLoop running;
     setPathText(c_.path, fileName, Qt::black);
     QApplication::processEvents();
-    TVideoSource* source = c_.FAVProbe.get();
-    if (!source) return;
-    if (!source->LibrariesLoaded() &&
-        !source->LoadLibraries((ExeFolder + QStringLiteral("LibAV")).toStdString())) {
+    TVideoSource& source = *c_.FAVProbe;
+    if (!source.LibrariesLoaded() &&
+        !source.LoadLibraries((ExeFolder + QStringLiteral("LibAV")).toStdString())) {
         platform::ShowMessage(&window_, QStringLiteral("Launch error, please reinstall."));
         return;
     }
     QApplication::processEvents();
-    if (!c_.FAVProbe || !loadVideo(fileName)) {
+    if (!loadVideo(fileName)) {
         // The source has closed the previous file: nothing of it may stay on show.
-        if (c_.FAVProbe) c_.FAVProbe->Close();
+        source.Close();
         ShowNoVideo();
         c_.path->clear();
         if (dialog_) dialog_(1, kFormatMessage, {});

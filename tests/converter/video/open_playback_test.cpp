@@ -114,6 +114,17 @@ TEST_F(VideoWindow, AFileThatCannotBeOpenedLeavesTheNoVideoState) {
     }
 }
 
+// The conversion refuses it later; opening only shows what little there is.
+TEST_F(VideoWindow, AnAudioFileOpensWithoutAPicture) {
+    open("audio.wav");
+    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_EQ(Form1->size_info->text(), "-1 x -1");
+    EXPECT_EQ(Form1->fps_info->text(), "1 FPS");
+    EXPECT_TRUE(Form1->aspect_info->text().isEmpty());
+    EXPECT_TRUE(Form1->display->picture().isNull());
+    EXPECT_EQ(Form1->pic_width->value(), 0);
+}
+
 TEST_F(VideoWindow, CancellingTheDialogChangesNothing) {
     open("h264.mp4");
     prompts.openAnswer.clear();
