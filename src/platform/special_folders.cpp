@@ -1,12 +1,12 @@
 #include "platform/special_folders.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <pwd.h>
 #include <unistd.h>
+
+#include "platform/file_reading.h"
 
 namespace platform {
 
@@ -28,10 +28,9 @@ std::string AbsoluteOr(const std::string& value, const std::string& fallback) {
 }
 
 std::string UserDirectory(const std::string& key, const std::string& fallback) {
-    std::ifstream in(ConfigHome() + "/user-dirs.dirs", std::ios::binary);
-    if (!in) return fallback;
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const std::string value = ParseUserDirsEntry(text, key, HomeFolder());
+    const FileRead read = ReadRegularFile(ConfigHome() + "/user-dirs.dirs");
+    if (!read.ok) return fallback;
+    const std::string value = ParseUserDirsEntry(read.bytes, key, HomeFolder());
     return value.empty() ? fallback : value;
 }
 

@@ -1,13 +1,8 @@
 #include "uninstall/uninstall_list.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/special_folders.h"
 #include "setup/install_folder.h"
@@ -39,28 +34,12 @@ bool RealParentIs(const std::string& line, const std::string& expected) {
 
 ListLoad LoadList(const std::string& listFile) {
     ListLoad load;
-    const int fd = ::open(listFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        load.reason = "\"" + listFile + "\" cannot be read: " + std::strerror(errno) + ".";
+    platform::FileRead read = platform::ReadRegularFile(listFile, false);
+    if (!read.ok) {
+        load.reason = "\"" + listFile + "\" cannot be read: " + read.reason + ".";
         return load;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        load.reason = "\"" + listFile + "\" is not a file.";
-        return load;
-    }
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            load.reason = "\"" + listFile + "\" cannot be read: " + std::strerror(errno) + ".";
-            ::close(fd);
-            return load;
-        }
-        load.bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    load.bytes = std::move(read.bytes);
     load.lines = setup::ParseUninstallList(load.bytes);
     if (load.lines.empty()) {
         load.reason = "\"" + listFile + "\" is empty.";

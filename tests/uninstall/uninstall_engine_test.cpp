@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_removal.h"
 #include "platform/key_store.h"
@@ -62,6 +63,12 @@ TEST(UninstallList, OnlyAListOfOursIsAccepted) {
     fs::remove(list);
     fs::create_directory(list);
     EXPECT_FALSE(uninstall::LoadList(list).ok);
+    // A pipe has no writer: a read that waited for one would never end, and SIGALRM ends the test.
+    fs::remove(list);
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    ::alarm(20);
+    EXPECT_FALSE(uninstall::LoadList(list).ok);
+    ::alarm(0);
 }
 
 TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
@@ -124,6 +131,23 @@ TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
     const std::string message = uninstall::DescribeResult(result).text;
     EXPECT_NE(message.find(outside), std::string::npos) << message;
     EXPECT_FALSE(uninstall::DescribeResult(result).success);
+}
+
+TEST(Removal, DesktopEntriesThatArePipesStayAndNothingWaitsForThem) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    const std::string pipes[] = {box.desktop + "/Lumaflip.desktop",
+                                 box.applications + "/Lumaflip/Uninstall.desktop",
+                                 box.applications + "/Lumaflip/Other.desktop"};
+    for (const std::string& pipe : pipes) {
+        fs::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    }
+    ::alarm(20);
+    const uninstall::RemovalResult result = RemoveAll(d);
+    ::alarm(0);
+    for (const std::string& pipe : pipes) EXPECT_TRUE(fs::is_fifo(pipe)) << pipe;
+    EXPECT_FALSE(fs::exists(d + "Lumaflip"));
 }
 
 TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
