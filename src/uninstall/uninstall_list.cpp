@@ -1,6 +1,7 @@
 #include "uninstall/uninstall_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
@@ -77,12 +78,10 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
     installNames.push_back(setup::kIconFileName);
     const std::string group = places.applications + "/" + setup::kGroupName;
 
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line == plan.listFile || std::find(seen.begin(), seen.end(), line) != seen.end())
-            continue;
-        seen.push_back(line);
+        if (line == plan.listFile || !seen.insert(line).second) continue;
         // Names of nothing are skipped without a word, as a second run would find them.
         if (!platform::Exists(line)) continue;
 

@@ -161,6 +161,36 @@ TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
     EXPECT_EQ(result.skipped.size(), setup::PayloadNames().size() - 4);
 }
 
+TEST(UninstallList, AHugeListIsHandledWholeAndReportedInBrief) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    std::vector<std::string> lines = Lines(d);
+    const std::string own = lines.back();
+    lines.pop_back();
+    // A list grown far beyond what setup writes: lines naming nothing, and files of the user's.
+    for (int i = 0; i < 200000; ++i) lines.push_back(box.root + "/nothing/" + std::to_string(i));
+    fs::create_directories(box.root + "/outside");
+    std::vector<std::string> outside;
+    for (int i = 0; i < 300; ++i) {
+        outside.push_back(box.root + "/outside/" + std::to_string(i));
+        WriteFileBytes(outside.back(), "the user's bytes");
+        lines.push_back(outside.back());
+    }
+    lines.push_back(own);
+
+    const uninstall::Places places = uninstall::CurrentPlaces();
+    const uninstall::Plan plan = uninstall::MakePlan(lines, places);
+    EXPECT_EQ(plan.skipped, outside);
+    const auto result = uninstall::Remove(plan, places, [](int, auto&) {});
+    for (const std::string& file : outside) EXPECT_EQ(ReadFileBytes(file), "the user's bytes");
+    EXPECT_FALSE(fs::exists(d + "Lumaflip"));
+    // The message names a few and counts the rest, so that its box fits on a screen.
+    const std::string text = uninstall::DescribeResult(result).text;
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 30) << text;
+    EXPECT_NE(text.find(outside.front()), std::string::npos) << text;
+    EXPECT_EQ(text.find(outside.back()), std::string::npos) << text;
+}
+
 TEST(UninstallList, WithoutItsOwnLineNothingIsActedOn) {
     Sandbox box;
     const std::string d = InstallFake(box.documents + "/Lumaflip");
