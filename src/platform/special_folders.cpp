@@ -22,7 +22,7 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// The XDG base folders must be absolute; a relative value is ignored, as the specification says.
+// The XDG base folders must be absolute; a relative value is ignored, as the XDG rules say.
 std::string AbsoluteOr(const std::string& value, const std::string& fallback) {
     return !value.empty() && value.front() == '/' ? WithoutTrailingSlashes(value) : fallback;
 }
@@ -74,7 +74,7 @@ std::string ProgramFilesFolder() {
 }
 
 std::string SystemPath(const std::string& absolutePath) {
-    const std::string root = WithoutTrailingSlashes(Environment("LUMAFLIP_TEST_ROOT"));
+    const std::string root = AbsoluteOr(Environment("LUMAFLIP_TEST_ROOT"), "");
     return root.empty() || root == "/" ? absolutePath : root + absolutePath;
 }
 
