@@ -347,6 +347,15 @@ TEST(Launcher, TheRunningCheckLooksForTheConvertersName) {
     NamedProcess converter(box.tmp, "Lumaflip");
     ASSERT_TRUE(converter.Listed());
     EXPECT_TRUE(uninstall::ConverterRunning());
+
+    // Neither the uninstaller itself nor what started it is the converter, whatever their names.
+    struct Listing : platform::ProcessLister {
+        std::vector<platform::ProcessEntry> entries;
+        std::vector<platform::ProcessEntry> list() override { return entries; }
+    } ours;
+    ours.entries = {{::getpid(), "/opt/Lumaflip/Erasel-Lumaflip"}, {::getppid(), "/x/Lumaflip"}};
+    platform::ScopedProcessLister onlyOurs(&ours);
+    EXPECT_FALSE(uninstall::ConverterRunning());
 }
 
 TEST(Launcher, ThePrivateCopyIsNewPrivateAndGoesAway) {
