@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/replace_file.h"
+#include "platform/file_reading.h"
 
 namespace platform {
 
@@ -138,8 +137,9 @@ void WriteDesktopEntry(const DesktopEntry& entry, const std::string& fileName, m
 }
 
 std::optional<DesktopEntry> ReadDesktopEntry(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return std::nullopt;
+    const FileRead read = ReadRegularFile(fileName);
+    if (!read.ok) return std::nullopt;
+    std::istringstream in(read.bytes);
     DesktopEntry entry;
     bool inGroup = false, seenGroup = false, seenExec = false;
     for (std::string line; std::getline(in, line);) {

@@ -4,13 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/replace_file.h"
+#include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/special_folders.h"
 
@@ -37,8 +36,7 @@ std::optional<std::string> FindChild(const std::string& folder, const std::strin
 }
 
 std::string ReadWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return ReadRegularFile(file).bytes;
 }
 
 void MakeFolder(const std::string& path) {

@@ -1,12 +1,12 @@
 #include "platform/special_folders.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <pwd.h>
 #include <unistd.h>
+
+#include "platform/file_reading.h"
 
 namespace platform {
 
@@ -22,16 +22,15 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-// The XDG base folders must be absolute; a relative value is ignored, as the specification says.
+// The XDG base folders must be absolute; a relative value is ignored, as the XDG rules say.
 std::string AbsoluteOr(const std::string& value, const std::string& fallback) {
     return !value.empty() && value.front() == '/' ? WithoutTrailingSlashes(value) : fallback;
 }
 
 std::string UserDirectory(const std::string& key, const std::string& fallback) {
-    std::ifstream in(ConfigHome() + "/user-dirs.dirs", std::ios::binary);
-    if (!in) return fallback;
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    const std::string value = ParseUserDirsEntry(text, key, HomeFolder());
+    const FileRead read = ReadRegularFile(ConfigHome() + "/user-dirs.dirs");
+    if (!read.ok) return fallback;
+    const std::string value = ParseUserDirsEntry(read.bytes, key, HomeFolder());
     return value.empty() ? fallback : value;
 }
 
@@ -75,7 +74,7 @@ std::string ProgramFilesFolder() {
 }
 
 std::string SystemPath(const std::string& absolutePath) {
-    const std::string root = WithoutTrailingSlashes(Environment("LUMAFLIP_TEST_ROOT"));
+    const std::string root = AbsoluteOr(Environment("LUMAFLIP_TEST_ROOT"), "");
     return root.empty() || root == "/" ? absolutePath : root + absolutePath;
 }
 

@@ -8,9 +8,10 @@ namespace platform {
 // Where things go on this desktop. Folders are returned without a trailing "/".
 //
 // Two seams let tests install without touching the machine, and are read from the environment on
-// every call: LUMAFLIP_TEST_ROOT puts the system folders (/opt, /usr/local) under that folder,
-// and LUMAFLIP_TEST_ADMIN=0 or 1 overrides the administrator check. Both only move or mislabel
-// the caller's own install, so they grant nothing the caller could not do anyway.
+// every call: LUMAFLIP_TEST_ROOT puts the system folders (/opt, /usr/local) under that absolute
+// folder (a relative one is ignored), and LUMAFLIP_TEST_ADMIN=0 or 1 overrides the administrator
+// check. Both only move or mislabel the caller's own install, so they grant nothing the caller
+// could not do anyway.
 
 std::string HomeFolder();      // $HOME, else the password database's entry
 std::string DataHome();        // $XDG_DATA_HOME, else ~/.local/share

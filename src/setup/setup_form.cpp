@@ -54,10 +54,12 @@ TForm1::TForm1(std::vector<PayloadFile> payload, QWidget* parent)
     pages_ = {Panel1, Panel1_5, Panel2, Panel3, Panel4, Panel5, Panel6};
 
     // A root install offers no desktop icon (there is no one desktop for all users) and starts
-    // nothing as root at the end.
+    // nothing as root at the end. The Quick Launch lines move up into the desktop's place.
     if (administrator_) {
         CheckBox1->setChecked(false);
         CheckBox1->hide();
+        CheckBox2->move(CheckBox1->pos());
+        ReadyQuickLaunchIcon->move(ReadyDesktopIcon->pos());
         CheckBox3->setChecked(false);
         CheckBox3->hide();
     }

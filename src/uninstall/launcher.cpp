@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/process_list.h"
 #include "platform/special_folders.h"
@@ -30,22 +31,9 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::string ReadAll(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("\"" + path + "\" cannot be read: " + std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw std::runtime_error("\"" + path + "\" cannot be read: " + std::strerror(error));
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
+    platform::FileRead read = platform::ReadRegularFile(path);
+    if (!read.ok) throw std::runtime_error("\"" + path + "\" cannot be read: " + read.reason);
+    return std::move(read.bytes);
 }
 
 // A new file only: an existing name, a link among them, fails.

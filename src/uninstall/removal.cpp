@@ -1,6 +1,7 @@
 #include "uninstall/removal.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <unistd.h>
 
@@ -141,15 +142,23 @@ Outcome DescribeResult(const RemovalResult& result) {
     }
     std::string text = result.removed.empty() ? "Nothing could be removed."
                                               : "Lumaflip was removed from your computer, except:";
+    // A few are named and the rest counted, so that the message box fits on a screen.
+    auto name = [&](size_t count, const std::function<std::string(size_t)>& line) {
+        constexpr size_t kNamed = 10;
+        for (size_t i = 0; i < std::min(count, kNamed); ++i) text += "\n" + line(i);
+        if (count > kNamed) text += "\n... and " + std::to_string(count - kNamed) + " more";
+    };
     if (!result.failed.empty()) {
         if (result.removed.empty()) text += "\nThese stay:";
-        for (const auto& [path, reason] : result.failed) text += "\n" + path + " (" + reason + ")";
+        name(result.failed.size(), [&](size_t i) {
+            return result.failed[i].first + " (" + result.failed[i].second + ")";
+        });
         text += "\nRun the uninstaller again once they can be removed.";
     }
     if (!result.skipped.empty()) {
         text += "\n\nThese lines of the uninstall list were left alone, as setup does not install "
                 "them there:";
-        for (const std::string& line : result.skipped) text += "\n" + line;
+        name(result.skipped.size(), [&](size_t i) { return result.skipped[i]; });
     }
     return {text, false};
 }

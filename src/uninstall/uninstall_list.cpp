@@ -1,13 +1,9 @@
 #include "uninstall/uninstall_list.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <unordered_set>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/special_folders.h"
 #include "setup/install_folder.h"
@@ -39,28 +35,12 @@ bool RealParentIs(const std::string& line, const std::string& expected) {
 
 ListLoad LoadList(const std::string& listFile) {
     ListLoad load;
-    const int fd = ::open(listFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        load.reason = "\"" + listFile + "\" cannot be read: " + std::strerror(errno) + ".";
+    platform::FileRead read = platform::ReadRegularFile(listFile, false);
+    if (!read.ok) {
+        load.reason = "\"" + listFile + "\" cannot be read: " + read.reason + ".";
         return load;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        load.reason = "\"" + listFile + "\" is not a file.";
-        return load;
-    }
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            load.reason = "\"" + listFile + "\" cannot be read: " + std::strerror(errno) + ".";
-            ::close(fd);
-            return load;
-        }
-        load.bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    load.bytes = std::move(read.bytes);
     load.lines = setup::ParseUninstallList(load.bytes);
     if (load.lines.empty()) {
         load.reason = "\"" + listFile + "\" is empty.";
@@ -98,12 +78,10 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
     installNames.push_back(setup::kIconFileName);
     const std::string group = places.applications + "/" + setup::kGroupName;
 
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line == plan.listFile || std::find(seen.begin(), seen.end(), line) != seen.end())
-            continue;
-        seen.push_back(line);
+        if (line == plan.listFile || !seen.insert(line).second) continue;
         // Names of nothing are skipped without a word, as a second run would find them.
         if (!platform::Exists(line)) continue;
 

@@ -60,6 +60,10 @@ TEST(SpecialFolders, TheSandboxDecidesEveryFolder) {
     EXPECT_EQ(platform::ApplicationsFolder(true), box.system + "/usr/local/share/applications");
     EXPECT_EQ(platform::ProgramFilesFolder(), box.system + "/opt");
     EXPECT_EQ(platform::TemporaryFolder(), box.tmp);
+    // A relative root would put the system folders wherever the program was started.
+    ::setenv("LUMAFLIP_TEST_ROOT", "system", 1);
+    EXPECT_EQ(platform::ProgramFilesFolder(), "/opt");
+    ::setenv("LUMAFLIP_TEST_ROOT", box.system.c_str(), 1);
     EXPECT_FALSE(platform::IsAdministrator());
     box.SetAdministrator(true);
     EXPECT_TRUE(platform::IsAdministrator());

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/desktop_entry.h"
 #include "sandbox.h"
 #include "setup/installer.h"
@@ -18,3 +20,19 @@ setup::InstallRequest RequestFor(const std::string& folder, bool desktopIcon = t
 
 // Runs desktop-file-validate on the file; its complaints, or empty when it accepts the file.
 std::string DesktopFileComplaints(const Sandbox& box, const std::string& file);
+
+// A copy of a small program under a name of our choosing, running until the test ends it by
+// its process id.
+class NamedProcess {
+public:
+    NamedProcess(const std::string& folder, const std::string& name);
+    ~NamedProcess();
+    NamedProcess(const NamedProcess&) = delete;
+    NamedProcess& operator=(const NamedProcess&) = delete;
+    // Waits until the process list shows it under its own name.
+    bool Listed() const;
+
+private:
+    std::string program_;
+    pid_t pid_ = -1;
+};

@@ -229,6 +229,19 @@ TEST(Installer, AFailedWriteTakesBackWhatTheRunMade) {
               "- " + fs::relative(blocked, box.root).string() + "\n");
 }
 
+TEST(Installer, AConverterStillRunningDoesNotStopAReinstall) {
+    Sandbox box;
+    FakePayload payload;
+    const std::string d = box.documents + "/Lumaflip/";
+    fs::create_directories(d);
+    const NamedProcess running(box.documents + "/Lumaflip", "Lumaflip");
+    ASSERT_TRUE(running.Listed());
+    Recorder recorder;
+    const auto result = setup::Install(payload.files, RequestFor(d), recorder);
+    ASSERT_EQ(result.outcome, setup::InstallOutcome::Installed) << result.error;
+    EXPECT_EQ(ReadFileBytes(d + "Lumaflip"), "payload: Lumaflip\n");
+}
+
 TEST(Installer, AStopAfterAFileTakesBackTheRun) {
     Sandbox box;
     FakePayload payload;

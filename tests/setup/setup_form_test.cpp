@@ -195,6 +195,7 @@ TEST_F(SetupFormTest, AnAdministratorInstallsForEveryoneAndStartsNothing) {
     auto form = makeForm();
     EXPECT_FALSE(form->CheckBox1->isChecked());
     EXPECT_FALSE(form->CheckBox1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->CheckBox2->pos(), form->CheckBox1->pos()); // no gap where it would be
     form->WelcomeNextClick();
     form->RadioButton1->click();
     form->LicenceNextClick();

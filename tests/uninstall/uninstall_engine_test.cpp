@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/file_removal.h"
 #include "platform/key_store.h"
@@ -62,6 +63,12 @@ TEST(UninstallList, OnlyAListOfOursIsAccepted) {
     fs::remove(list);
     fs::create_directory(list);
     EXPECT_FALSE(uninstall::LoadList(list).ok);
+    // A pipe has no writer: a read that waited for one would never end, and SIGALRM ends the test.
+    fs::remove(list);
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    ::alarm(20);
+    EXPECT_FALSE(uninstall::LoadList(list).ok);
+    ::alarm(0);
 }
 
 TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
@@ -126,6 +133,23 @@ TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
     EXPECT_FALSE(uninstall::DescribeResult(result).success);
 }
 
+TEST(Removal, DesktopEntriesThatArePipesStayAndNothingWaitsForThem) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    const std::string pipes[] = {box.desktop + "/Lumaflip.desktop",
+                                 box.applications + "/Lumaflip/Uninstall.desktop",
+                                 box.applications + "/Lumaflip/Other.desktop"};
+    for (const std::string& pipe : pipes) {
+        fs::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    }
+    ::alarm(20);
+    const uninstall::RemovalResult result = RemoveAll(d);
+    ::alarm(0);
+    for (const std::string& pipe : pipes) EXPECT_TRUE(fs::is_fifo(pipe)) << pipe;
+    EXPECT_FALSE(fs::exists(d + "Lumaflip"));
+}
+
 TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
     Sandbox box;
     const std::string d = InstallFake(box.documents + "/Lumaflip");
@@ -135,6 +159,36 @@ TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
     const uninstall::RemovalResult result = RemoveAll(d);
     EXPECT_EQ(TreeDifference(moved, Snapshot(box.root + "/moved")), "");
     EXPECT_EQ(result.skipped.size(), setup::PayloadNames().size() - 4);
+}
+
+TEST(UninstallList, AHugeListIsHandledWholeAndReportedInBrief) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    std::vector<std::string> lines = Lines(d);
+    const std::string own = lines.back();
+    lines.pop_back();
+    // A list grown far beyond what setup writes: lines naming nothing, and files of the user's.
+    for (int i = 0; i < 200000; ++i) lines.push_back(box.root + "/nothing/" + std::to_string(i));
+    fs::create_directories(box.root + "/outside");
+    std::vector<std::string> outside;
+    for (int i = 0; i < 300; ++i) {
+        outside.push_back(box.root + "/outside/" + std::to_string(i));
+        WriteFileBytes(outside.back(), "the user's bytes");
+        lines.push_back(outside.back());
+    }
+    lines.push_back(own);
+
+    const uninstall::Places places = uninstall::CurrentPlaces();
+    const uninstall::Plan plan = uninstall::MakePlan(lines, places);
+    EXPECT_EQ(plan.skipped, outside);
+    const auto result = uninstall::Remove(plan, places, [](int, auto&) {});
+    for (const std::string& file : outside) EXPECT_EQ(ReadFileBytes(file), "the user's bytes");
+    EXPECT_FALSE(fs::exists(d + "Lumaflip"));
+    // The message names a few and counts the rest, so that its box fits on a screen.
+    const std::string text = uninstall::DescribeResult(result).text;
+    EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 30) << text;
+    EXPECT_NE(text.find(outside.front()), std::string::npos) << text;
+    EXPECT_EQ(text.find(outside.back()), std::string::npos) << text;
 }
 
 TEST(UninstallList, WithoutItsOwnLineNothingIsActedOn) {
@@ -293,6 +347,15 @@ TEST(Launcher, TheRunningCheckLooksForTheConvertersName) {
     NamedProcess converter(box.tmp, "Lumaflip");
     ASSERT_TRUE(converter.Listed());
     EXPECT_TRUE(uninstall::ConverterRunning());
+
+    // Neither the uninstaller itself nor what started it is the converter, whatever their names.
+    struct Listing : platform::ProcessLister {
+        std::vector<platform::ProcessEntry> entries;
+        std::vector<platform::ProcessEntry> list() override { return entries; }
+    } ours;
+    ours.entries = {{::getpid(), "/opt/Lumaflip/Erasel-Lumaflip"}, {::getppid(), "/x/Lumaflip"}};
+    platform::ScopedProcessLister onlyOurs(&ours);
+    EXPECT_FALSE(uninstall::ConverterRunning());
 }
 
 TEST(Launcher, ThePrivateCopyIsNewPrivateAndGoesAway) {

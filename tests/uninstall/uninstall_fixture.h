@@ -3,10 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "install_fixture.h"
 #include "platform/process_list.h"
 
@@ -18,20 +14,4 @@ struct SandboxProcesses : platform::ProcessLister {
     std::string root;
     explicit SandboxProcesses(std::string sandboxRoot) : root(std::move(sandboxRoot)) {}
     std::vector<platform::ProcessEntry> list() override;
-};
-
-// A copy of a small program under a name of our choosing, running until the test ends it by
-// its process id.
-class NamedProcess {
-public:
-    NamedProcess(const std::string& folder, const std::string& name);
-    ~NamedProcess();
-    NamedProcess(const NamedProcess&) = delete;
-    NamedProcess& operator=(const NamedProcess&) = delete;
-    // Waits until the process list shows it under its own name.
-    bool Listed() const;
-
-private:
-    std::string program_;
-    pid_t pid_ = -1;
 };
