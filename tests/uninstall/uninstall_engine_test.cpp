@@ -100,6 +100,11 @@ TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
         box.applications + "/Lumaflip/Other.desktop",
         box.home + "/.local/share/lumaflip/registry/SOFTWARE/Microsoft/Windows/CurrentVersion/"
                    "Uninstall/Lumaflip/.values",
+        // Binary lines: the system reads a name only up to a NUL byte.
+        d + "notes.txt" + std::string(1, '\0') + "Erasel",
+        d + "Erasel" + std::string(1, '\0') + "/../../outside.txt",
+        d + "Erasel\r",
+        "\xff\xfe\x01 binary",
     };
     WriteFileBytes(box.applications + "/Lumaflip/Other.desktop", "[Desktop Entry]\n");
     for (const std::string& line : refused) lines.push_back(line);
