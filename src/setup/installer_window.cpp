@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStyleFactory>
 
 #include "platform/prompts.h"
@@ -70,6 +71,14 @@ void Header(QWidget* page, const QString& title, const QString& subtitle, int ic
                       iconSize);
     icon->setPixmap(QPixmap::fromImage(skin::AppIcon(iconSize)));
     Line(page, kHeaderHeight);
+}
+
+Progress ProgressLines(QWidget* page, const QString& caption) {
+    Text(page, caption, 20, 80);
+    Progress progress{Text(page, QString(), 20, 100, 456), new QProgressBar(page)};
+    progress.bar->setGeometry(20, 124, 410, 17);
+    progress.bar->setTextVisible(false);
+    return progress;
 }
 
 void ButtonLine(QWidget* page) {

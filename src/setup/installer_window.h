@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QLabel;
+class QProgressBar;
 class QWidget;
 
 // The look the set-up wizard and the uninstaller share: a fixed window with a title bar and a
@@ -29,6 +30,12 @@ QLabel* Text(QWidget* parent, const QString& text, int x, int y, int width = 440
 // The white strip across the top of `page`: a bold title, a subtitle under it, an icon of
 // `iconSize` pixels at the right, and a line under the strip.
 void Header(QWidget* page, const QString& title, const QString& subtitle, int iconSize);
+// Under the header: the caption, a label for the file at hand and the progress bar.
+struct Progress {
+    QLabel* file;
+    QProgressBar* bar;
+};
+Progress ProgressLines(QWidget* page, const QString& caption);
 // The line across `page` above its buttons.
 void ButtonLine(QWidget* page);
 

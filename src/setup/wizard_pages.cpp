@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -199,11 +198,10 @@ void TForm1::buildInstalling() {
     installer::Header(Panel5, QStringLiteral("Installing"),
                       QStringLiteral("Please wait while Setup installs Lumaflip on your Computer."),
                       48);
-    Text(Panel5, QStringLiteral("Extracting files..."), 20, 80);
-    FileLabel = Text(Panel5, QString(), 20, 100, 456);
-    ProgressBar1 = new QProgressBar(Panel5);
-    ProgressBar1->setGeometry(20, 124, 410, 17);
-    ProgressBar1->setTextVisible(false);
+    const installer::Progress progress =
+        installer::ProgressLines(Panel5, QStringLiteral("Extracting files..."));
+    FileLabel = progress.file;
+    ProgressBar1 = progress.bar;
     ButtonLine(Panel5);
     InstallingCancel = Button(Panel5, QStringLiteral("Cancel"), 408);
 }

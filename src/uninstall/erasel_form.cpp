@@ -16,8 +16,6 @@
 
 namespace erasel {
 
-using installer::Text;
-
 TForm1::TForm1(uninstall::Plan plan, uninstall::Places places, QWidget* parent)
     : QWidget(parent, installer::kWindowFlags), plan_(std::move(plan)), places_(std::move(places)) {
     installer::SetUpWindow(*this, QStringLiteral("Lumaflip Uninstall"), 496, 360,
@@ -26,11 +24,10 @@ TForm1::TForm1(uninstall::Plan plan, uninstall::Places places, QWidget* parent)
                       QStringLiteral("Please wait while Lumaflip is removed from your computer."),
                       32);
 
-    Text(this, QStringLiteral("Uninstall Lumaflip..."), 20, 80);
-    Label30 = Text(this, QString(), 20, 100, 456);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(20, 124, 410, 17);
-    ProgressBar1->setTextVisible(false);
+    const installer::Progress progress =
+        installer::ProgressLines(this, QStringLiteral("Uninstall Lumaflip..."));
+    Label30 = progress.file;
+    ProgressBar1 = progress.bar;
     installer::ButtonLine(this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setGeometry(408, 328, 75, 21);
