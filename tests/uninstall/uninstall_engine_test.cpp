@@ -221,6 +221,19 @@ TEST(UninstallList, WithoutItsOwnLineNothingIsActedOn) {
     EXPECT_EQ(home.folder, "");
 }
 
+TEST(Removal, FolderNamesUsersGiveAreRemovedWhole) {
+    const std::string names[] = {"with space", "quote\"d 'single'", "dollar$HOME",
+                                 "100% sure",  "back\\slash",       "Ünïcödé 名前"};
+    for (const std::string& name : names) {
+        Sandbox box;
+        const TreeSnapshot before = Snapshot(box.root);
+        const std::string d = InstallFake(box.documents + "/" + name);
+        const auto result = RemoveAll(d);
+        EXPECT_TRUE(uninstall::DescribeResult(result).success) << name;
+        EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "") << name;
+    }
+}
+
 TEST(Removal, WhatCannotBeRemovedIsNamedAndStaysListed) {
     Sandbox box;
     const std::string d = InstallFake(box.documents + "/Lumaflip");
