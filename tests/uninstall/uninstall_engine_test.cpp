@@ -155,15 +155,19 @@ TEST(Removal, DesktopEntriesThatArePipesStayAndNothingWaitsForThem) {
     EXPECT_FALSE(fs::exists(d + "Lumaflip"));
 }
 
-TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
-    Sandbox box;
-    const std::string d = InstallFake(box.documents + "/Lumaflip");
-    fs::rename(d + "LibAV", box.root + "/moved");
-    fs::create_directory_symlink(box.root + "/moved", d + "LibAV");
-    const TreeSnapshot moved = Snapshot(box.root + "/moved");
-    const uninstall::RemovalResult result = RemoveAll(d);
-    EXPECT_EQ(TreeDifference(moved, Snapshot(box.root + "/moved")), "");
-    EXPECT_EQ(result.skipped.size(), setup::PayloadNames().size() - 4);
+TEST(UninstallList, FoldersLinkedElsewhereKeepWhatTheyLeadTo) {
+    // The libraries' folder, then the menu group, moved away and replaced by a link to it.
+    for (const bool group : {false, true}) {
+        Sandbox box;
+        const std::string d = InstallFake(box.documents + "/Lumaflip");
+        const std::string folder = group ? box.applications + "/Lumaflip" : d + "LibAV";
+        fs::rename(folder, box.root + "/moved");
+        fs::create_directory_symlink(box.root + "/moved", folder);
+        const TreeSnapshot moved = Snapshot(box.root + "/moved");
+        const uninstall::RemovalResult result = RemoveAll(d);
+        EXPECT_EQ(TreeDifference(moved, Snapshot(box.root + "/moved")), "") << group;
+        EXPECT_EQ(result.skipped.size(), group ? 4 : setup::PayloadNames().size() - 4) << group;
+    }
 }
 
 TEST(UninstallList, AHugeListIsHandledWholeAndReportedInBrief) {
