@@ -309,6 +309,18 @@ TEST(Removal, AnotherInstallationKeepsItsEntriesAndKey) {
         EXPECT_EQ(platform::ReadDesktopEntry(entry)->path, second) << entry;
 }
 
+TEST(Removal, AMissingApplicationsFolderHoldsNothingToRemove) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    fs::remove_all(box.applications);
+    const uninstall::Places places = uninstall::CurrentPlaces();
+    const uninstall::Plan plan = uninstall::MakePlan(Lines(d), places);
+    EXPECT_EQ(uninstall::CheckBeforeRemoval(plan, places), std::nullopt);
+    const auto result = uninstall::Remove(plan, places, [](int, auto&) {});
+    EXPECT_TRUE(uninstall::DescribeResult(result).success);
+    EXPECT_FALSE(fs::exists(box.documents + "/Lumaflip"));
+}
+
 // Run as a user who cannot write the installation: nothing may be removed.
 int TryAsOtherUser(const Sandbox&) {
     const uninstall::Places places = uninstall::CurrentPlaces();
