@@ -38,9 +38,8 @@ RemovalResult RemoveEntryIn(const FolderId& folder, const std::string& path, boo
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 == path.size())
         return {Removal::Failed, "not an absolute file name"};
-    const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = path.substr(slash + 1);
-    const int fd = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(ParentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return {Removal::Missing, {}};
         return {Removal::Failed, std::strerror(errno)};
@@ -83,6 +82,11 @@ bool IsRealFolder(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string ParentFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
 }
 
 std::string RealPath(const std::string& path) {

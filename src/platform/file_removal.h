@@ -43,6 +43,9 @@ bool RemoveEmptyFolder(const std::string& path);
 bool IsRealFolder(const std::string& path); // a folder, not a link to one
 bool Exists(const std::string& path);       // anything at all, a dangling link included
 
+// The folder part of an absolute name, without a trailing "/" ("/" for a name in the root).
+std::string ParentFolder(const std::string& path);
+
 // The canonical absolute name (links resolved), or empty when the path does not resolve.
 std::string RealPath(const std::string& path);
 

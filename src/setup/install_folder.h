@@ -13,7 +13,8 @@ std::string FallbackInstallFolder();
 // The folder typed or browsed, made fit to install into: trimmed, "~/" expanded, absolute and
 // normalised (no trailing "/"), or refused with a message for the user. Folders that hold other
 // things (the root, the home folder, the desktop, documents and applications folders themselves,
-// /usr, /tmp and /opt) are refused: the uninstaller would later try to empty them.
+// /usr, /tmp and /opt) are refused: an installation there would mix with everything else in them,
+// and the uninstaller refuses such a folder too.
 struct FolderCheck {
     std::string folder;
     std::string error; // empty when the folder can be used

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -20,21 +21,34 @@ namespace {
 class StopRequested {};
 
 // Remembers what a run made, so that a failure can take it back and leave nothing unlisted.
+// Files go only into folders pinned once checked: one swapped for a link since then is refused,
+// and taking a file back never reaches through such a link either.
 class Journal {
 public:
     std::vector<std::string> folders;
 
-    // Writes through `write`; a file that was not there before is remembered.
+    void pin(const std::string& folder) {
+        const std::optional<platform::FolderId> id = platform::IdentifyFolder(folder);
+        if (!id) throw FileError(CannotWriteMessage(folder, "it is not a folder"));
+        pinned_[platform::NormalPath(folder)] = *id;
+    }
+
+    // Writes through `write` into a pinned folder; a file that was not there before is remembered.
     void writeFile(const std::string& path, const std::function<void()>& write) {
+        const std::string folder = platform::ParentFolder(path);
+        const platform::FolderId id = pinned_.at(platform::NormalPath(folder));
+        if (platform::IdentifyFolder(folder) != id)
+            throw FileError(
+                CannotWriteMessage(path, "its folder was replaced after it was checked"));
         const bool existed = platform::Exists(path);
         write();
-        if (!existed) files_.push_back(path);
+        if (!existed) files_.emplace_back(path, id);
     }
     void keyCreated() { keyCreated_ = true; }
 
     void rollBack() {
         for (auto it = files_.rbegin(); it != files_.rend(); ++it)
-            platform::RemoveFileNoFollow(*it);
+            platform::RemoveFileIn(it->second, it->first);
         if (keyCreated_) {
             try {
                 platform::KeyStore::ForCurrentUser().DeleteKey(kUninstallKey);
@@ -46,7 +60,8 @@ public:
     }
 
 private:
-    std::vector<std::string> files_;
+    std::map<std::string, platform::FolderId> pinned_;
+    std::vector<std::pair<std::string, platform::FolderId>> files_;
     bool keyCreated_ = false;
 };
 
@@ -68,6 +83,7 @@ public:
         result.folder = folder_;
         try {
             platform::MakeFolders(folder_, journal_.folders);
+            journal_.pin(folder_);
         } catch (const FileError& error) {
             journal_.rollBack();
             result.outcome = InstallOutcome::FolderFailed;
@@ -106,6 +122,7 @@ private:
             // A link here would send the libraries, and later the uninstaller, somewhere else.
             throw FileError(CannotWriteMessage(libraries, "it is not a folder of its own"));
         }
+        journal_.pin(libraries);
 
         list_ = {kListIdentification};
         int n = 0;
@@ -133,6 +150,7 @@ private:
             return;
         const std::string entry = desktop + "/" + kDesktopEntryName;
         try {
+            journal_.pin(desktop);
             // Executable, so desktops that ask before running a launcher trust this one.
             journal_.writeFile(
                 entry, [&] { platform::WriteDesktopEntry(ConverterEntry(folder_), entry, 0755); });
@@ -145,13 +163,14 @@ private:
     // The Start-menu step: its errors end the step, never the installation.
     void createStartMenuGroup() {
         const platform::ProgramGroups groups(platform::ApplicationsFolder(request_.allUsers));
+        const std::string group = groups.GroupFolder(kGroupName);
         try {
             groups.CreateGroup(kGroupName, journal_.folders);
+            journal_.pin(group);
         } catch (const FileError&) {
             observer_.startMenuFolderFailed();
             return;
         }
-        const std::string group = groups.GroupFolder(kGroupName);
         const std::pair<const char*, platform::DesktopEntry> entries[] = {
             {kGroupEntries[3], WebEntry(folder_, request_.productPage)},
             {kGroupEntries[2], UninstallEntry(folder_)},

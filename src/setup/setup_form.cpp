@@ -13,36 +13,13 @@
 #include "platform/special_folders.h"
 #include "setup/install_folder.h"
 #include "setup/install_layout.h"
-#include "skin/skin.h"
 
 namespace setup {
 
-QMessageBox::StandardButton Tip(QWidget* parent, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-    platform::MessageRequest request;
-    request.parent = parent;
-    request.title = QStringLiteral("Tip");
-    request.text = text;
-    request.icon = icon;
-    request.buttons = buttons;
-    return platform::Prompts().message(request);
-}
-
 TForm1::TForm1(std::vector<PayloadFile> payload, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      payload_(std::move(payload)), administrator_(platform::IsAdministrator()) {
-    setWindowTitle(QStringLiteral("Setup-Lumaflip"));
-    setWindowIcon(QIcon(QPixmap::fromImage(skin::AppIcon(32))));
-    setFixedSize(494, 358);
-    QFont font = this->font();
-    font.setPixelSize(11);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    : QWidget(parent, installer::kWindowFlags), payload_(std::move(payload)),
+      administrator_(platform::IsAdministrator()) {
+    installer::SetUpWindow(*this, QStringLiteral("Setup-Lumaflip"), 494, 358, Qt::white);
 
     buildWelcome();
     buildLicence();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/installer.h"
+#include "setup/installer_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -115,9 +116,6 @@ private:
     bool closing_ = false;
 };
 
-// The wizard's message boxes: caption "Tip", through the prompt seam.
-QMessageBox::StandardButton Tip(QWidget* parent, const QString& text,
-                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                QMessageBox::Icon icon = QMessageBox::NoIcon);
+using installer::Tip;
 
 } // namespace setup

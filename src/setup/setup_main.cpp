@@ -5,14 +5,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
 #include "platform/prompts.h"
 #include "platform/window_frame.h"
+#include "setup/installer_window.h"
 #include "setup/setup_form.h"
-#include "skin/skin.h"
 
 namespace setup {
 
@@ -75,11 +74,7 @@ int TakeScreenshots(TForm1& form, const QString& folder) {
 } // namespace
 
 int RunSetup(QApplication& app, std::vector<PayloadFile> payload) {
-    QApplication::setApplicationName(QStringLiteral("SETUP-LUMAFLIP"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = skin::WidgetPalette();
-    palette.setColor(QPalette::Window, Qt::white);
-    QApplication::setPalette(palette);
+    installer::SetUpApplication(QStringLiteral("SETUP-LUMAFLIP"), Qt::white);
 
     TForm1 form(std::move(payload));
     form.move(platform::CentredOnScreen(form.frameSize()));

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "setup/installer_window.h"
 #include "setup/setup_form.h"
 #include "skin/skin.h"
 
@@ -20,9 +20,10 @@ namespace {
 
 constexpr int kPageWidth = 496;
 constexpr int kPageHeight = 360;
-constexpr int kHeaderHeight = 58;
 constexpr int kButtonTop = 328;
-const QColor kBody(235, 235, 235);
+
+using installer::ButtonLine;
+using installer::Text;
 
 QWidget* NewPage(QWidget* window, const QColor& colour = Qt::white) {
     auto* page = new QWidget(window);
@@ -33,14 +34,6 @@ QWidget* NewPage(QWidget* window, const QColor& colour = Qt::white) {
     page->setPalette(palette);
     page->hide();
     return page;
-}
-
-QLabel* Text(QWidget* page, const QString& text, int x, int y, int width = 440) {
-    auto* label = new QLabel(text, page);
-    // Folder names are shown as they are, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, width, 16);
-    return label;
 }
 
 QLabel* Large(QWidget* page, const QString& text, int x, int y) {
@@ -57,37 +50,6 @@ QPushButton* Button(QWidget* page, const QString& caption, int x) {
     auto* button = new QPushButton(caption, page);
     button->setGeometry(x, kButtonTop, 75, 21);
     return button;
-}
-
-// The white strip with the title, subtitle and icon, over the grey body; the line above the
-// buttons.
-void Header(QWidget* page, const QString& title, const QString& subtitle) {
-    auto* strip = new QWidget(page);
-    strip->setGeometry(0, 0, kPageWidth, kHeaderHeight);
-    strip->setAutoFillBackground(true);
-    QPalette palette = strip->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    strip->setPalette(palette);
-    QLabel* titleLabel = Text(strip, title, 20, 10, 400);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    titleLabel->setFont(bold);
-    Text(strip, subtitle, 34, 28, 400);
-    auto* icon = new QLabel(strip);
-    icon->setGeometry(kPageWidth - 48 - 12, 5, 48, 48);
-    icon->setPixmap(QPixmap::fromImage(skin::AppIcon(48)));
-
-    auto* line = new QFrame(page);
-    line->setGeometry(0, kHeaderHeight, kPageWidth, 2);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-}
-
-void ButtonLine(QWidget* page) {
-    auto* line = new QFrame(page);
-    line->setGeometry(0, 313, kPageWidth, 2);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
 }
 
 void SidePicture(QWidget* page) {
@@ -128,9 +90,10 @@ void TForm1::buildWelcome() {
 }
 
 void TForm1::buildLicence() {
-    Panel1_5 = NewPage(this, kBody);
-    Header(Panel1_5, QStringLiteral("License Agreement"),
-           QStringLiteral("Please read the following important information before continuing."));
+    Panel1_5 = NewPage(this, installer::kBodyGrey);
+    installer::Header(
+        Panel1_5, QStringLiteral("License Agreement"),
+        QStringLiteral("Please read the following important information before continuing."), 48);
     Text(Panel1_5,
          QStringLiteral("Please read the following License Agreement. You must accept the terms of "
                         "this"),
@@ -154,9 +117,9 @@ void TForm1::buildLicence() {
 }
 
 void TForm1::buildDestination() {
-    Panel2 = NewPage(this, kBody);
-    Header(Panel2, QStringLiteral("Select Destination Location"),
-           QStringLiteral("Where should Lumaflip be install?"));
+    Panel2 = NewPage(this, installer::kBodyGrey);
+    installer::Header(Panel2, QStringLiteral("Select Destination Location"),
+                      QStringLiteral("Where should Lumaflip be install?"), 48);
     auto* folderIcon = new QLabel(Panel2);
     folderIcon->setGeometry(20, 72, 32, 32);
     folderIcon->setPixmap(QPixmap::fromImage(skin::SetupFolderIcon()));
@@ -177,9 +140,9 @@ void TForm1::buildDestination() {
 }
 
 void TForm1::buildTasks() {
-    Panel3 = NewPage(this, kBody);
-    Header(Panel3, QStringLiteral("Select Additional Tasks"),
-           QStringLiteral("which additional tasks should be performed?"));
+    Panel3 = NewPage(this, installer::kBodyGrey);
+    installer::Header(Panel3, QStringLiteral("Select Additional Tasks"),
+                      QStringLiteral("which additional tasks should be performed?"), 48);
     Text(Panel3,
          QStringLiteral("Select the additional tasks you would like setup to perform while "
                         "installing Lumaflip,"),
@@ -199,9 +162,10 @@ void TForm1::buildTasks() {
 }
 
 void TForm1::buildReady() {
-    Panel4 = NewPage(this, kBody);
-    Header(Panel4, QStringLiteral("Ready to install"),
-           QStringLiteral("Setup now ready to begin installing Lumaflip on your computer."));
+    Panel4 = NewPage(this, installer::kBodyGrey);
+    installer::Header(
+        Panel4, QStringLiteral("Ready to install"),
+        QStringLiteral("Setup now ready to begin installing Lumaflip on your computer."), 48);
     Text(Panel4,
          QStringLiteral("Click install to continue with the installation,or click Back if you "
                         "want to review or"),
@@ -230,14 +194,14 @@ void TForm1::buildReady() {
 }
 
 void TForm1::buildInstalling() {
-    Panel5 = NewPage(this, kBody);
-    Header(Panel5, QStringLiteral("Installing"),
-           QStringLiteral("Please wait while Setup installs Lumaflip on your Computer."));
-    Text(Panel5, QStringLiteral("Extracting files..."), 20, 80);
-    FileLabel = Text(Panel5, QString(), 20, 100, 456);
-    ProgressBar1 = new QProgressBar(Panel5);
-    ProgressBar1->setGeometry(20, 124, 410, 17);
-    ProgressBar1->setTextVisible(false);
+    Panel5 = NewPage(this, installer::kBodyGrey);
+    installer::Header(Panel5, QStringLiteral("Installing"),
+                      QStringLiteral("Please wait while Setup installs Lumaflip on your Computer."),
+                      48);
+    const installer::Progress progress =
+        installer::ProgressLines(Panel5, QStringLiteral("Extracting files..."));
+    FileLabel = progress.file;
+    ProgressBar1 = progress.bar;
     ButtonLine(Panel5);
     InstallingCancel = Button(Panel5, QStringLiteral("Cancel"), 408);
 }

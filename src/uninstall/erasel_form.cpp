@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,70 +9,26 @@
 #include <QTimer>
 
 #include "build_settings.h"
-#include "platform/prompts.h"
 #include "platform/shell_open.h"
 #include "platform/special_folders.h"
-#include "skin/skin.h"
+#include "setup/installer_window.h"
 #include "uninstall/erasel_main.h"
 
 namespace erasel {
 
-namespace {
-
-QLabel* Text(QWidget* parent, const QString& text, int x, int y, int width = 440) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(x, y, width, 16);
-    return label;
-}
-
-} // namespace
-
 TForm1::TForm1(uninstall::Plan plan, uninstall::Places places, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      plan_(std::move(plan)), places_(std::move(places)) {
-    setWindowTitle(QStringLiteral("Lumaflip Uninstall"));
-    setWindowIcon(QIcon(QPixmap::fromImage(skin::AppIcon(32))));
-    setFixedSize(496, 360);
-    QFont font = this->font();
-    font.setPixelSize(11);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(235, 235, 235)); // the body's grey, 15461355
-    setPalette(palette);
+    : QWidget(parent, installer::kWindowFlags), plan_(std::move(plan)), places_(std::move(places)) {
+    installer::SetUpWindow(*this, QStringLiteral("Lumaflip Uninstall"), 496, 360,
+                           installer::kBodyGrey);
+    installer::Header(this, QStringLiteral("Uninstall Status"),
+                      QStringLiteral("Please wait while Lumaflip is removed from your computer."),
+                      32);
 
-    auto* header = new QWidget(this);
-    header->setGeometry(0, 0, 496, 58);
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
-    QLabel* title = Text(header, QStringLiteral("Uninstall Status"), 20, 10, 400);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    Text(header, QStringLiteral("Please wait while Lumaflip is removed from your computer."), 34,
-         28, 400);
-    auto* icon = new QLabel(header);
-    icon->setGeometry(496 - 32 - 16, 13, 32, 32);
-    icon->setPixmap(QPixmap::fromImage(skin::AppIcon(32)));
-    auto* line = new QFrame(this);
-    line->setGeometry(0, 58, 496, 2);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-
-    Text(this, QStringLiteral("Uninstall Lumaflip..."), 20, 80);
-    Label30 = Text(this, QString(), 20, 100, 456);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(20, 124, 410, 17);
-    ProgressBar1->setTextVisible(false);
-    auto* bottom = new QFrame(this);
-    bottom->setGeometry(0, 313, 496, 2);
-    bottom->setFrameShape(QFrame::HLine);
-    bottom->setFrameShadow(QFrame::Sunken);
+    const installer::Progress progress =
+        installer::ProgressLines(this, QStringLiteral("Uninstall Lumaflip..."));
+    Label30 = progress.file;
+    ProgressBar1 = progress.bar;
+    installer::ButtonLine(this);
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setGeometry(408, 328, 75, 21);
 

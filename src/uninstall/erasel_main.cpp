@@ -5,16 +5,13 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include "platform/detached_start.h"
 #include "platform/exe_folder.h"
 #include "platform/file_removal.h"
-#include "platform/prompts.h"
 #include "platform/window_frame.h"
 #include "setup/install_layout.h"
-#include "skin/skin.h"
 #include "uninstall/erasel_form.h"
 #include "uninstall/launcher.h"
 
@@ -116,23 +113,8 @@ int RunWorker(const std::string& executable) {
 
 } // namespace
 
-QMessageBox::StandardButton Tip(QWidget* parent, const QString& text,
-                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
-    platform::MessageRequest request;
-    request.parent = parent;
-    request.title = QStringLiteral("Tip");
-    request.text = text;
-    request.icon = icon;
-    request.buttons = buttons;
-    return platform::Prompts().message(request);
-}
-
 int RunErasel(const std::string& executable, const std::string& image) {
-    QApplication::setApplicationName(QStringLiteral("Lumaflip Uninstall"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette = skin::WidgetPalette();
-    palette.setColor(QPalette::Window, QColor(235, 235, 235));
-    QApplication::setPalette(palette);
+    installer::SetUpApplication(QStringLiteral("Lumaflip Uninstall"), installer::kBodyGrey);
 
     const QString screenshots = qEnvironmentVariable("LUMAFLIP_SCREENSHOTS");
     if (!screenshots.isEmpty()) return TakeScreenshot(screenshots);

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QMessageBox>
-#include <QString>
 #include <string>
 
-class QWidget;
+#include "setup/installer_window.h"
 
 namespace erasel {
 
 // Milliseconds from showing the window to the start of the work.
 inline int StartDelayMs = 1000;
 
-// The uninstaller's message boxes: caption "Tip", through the prompt seam.
-QMessageBox::StandardButton Tip(QWidget* parent, const QString& text,
-                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                QMessageBox::Icon icon = QMessageBox::NoIcon);
+using installer::Tip;
 
 // Runs the uninstaller as the program named `executable` (whose stage and folder follow from
 // that name) whose bytes are `image`. The stage and the list are settled before any window shows,

@@ -14,12 +14,9 @@
 
 namespace uninstall {
 
-namespace {
+using platform::ParentFolder;
 
-std::string Parent(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
+namespace {
 
 bool Writable(const std::string& folder) {
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -38,9 +35,9 @@ std::optional<std::string> CheckBeforeRemoval(const Plan& plan, const Places& pl
         platform::ProgramGroups::Connection::NotWritable)
         return "Can not delete program item,Uninstall not be complete.";
     std::vector<std::string> folders;
-    for (const PlannedLine& line : plan.lines) folders.push_back(Parent(line.path));
+    for (const PlannedLine& line : plan.lines) folders.push_back(ParentFolder(line.path));
     if (!plan.listFile.empty() && platform::Exists(plan.listFile))
-        folders.push_back(Parent(plan.listFile));
+        folders.push_back(ParentFolder(plan.listFile));
     const std::string group = places.applications + "/" + setup::kGroupName;
     if (platform::IsRealFolder(group)) folders.push_back(group);
     for (const std::string& folder : folders)
@@ -108,7 +105,7 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
                 result.removed.push_back(plan.listFile);
             else if (removal.outcome != platform::Removal::Missing)
                 fail(plan.listFile, removal.reason);
-        } else if (platform::IdentifyFolder(Parent(plan.listFile)) != folder) {
+        } else if (platform::IdentifyFolder(ParentFolder(plan.listFile)) != folder) {
             fail(plan.listFile, "its folder was replaced after it was checked");
         } else {
             std::vector<std::string> rest = {setup::kListIdentification};
@@ -126,8 +123,8 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         }
         // Folders the installation made go once empty; anything the user put there keeps them.
         platform::RemoveEmptyFolderIn(folder, plan.folder + setup::kLibraryFolder);
-        if (platform::IdentifyFolder(Parent(plan.listFile)) == folder)
-            platform::RemoveEmptyFolder(Parent(plan.listFile));
+        if (platform::IdentifyFolder(ParentFolder(plan.listFile)) == folder)
+            platform::RemoveEmptyFolder(ParentFolder(plan.listFile));
     }
     platform::RemoveEmptyFolder(places.applications + "/" + setup::kGroupName);
     return result;

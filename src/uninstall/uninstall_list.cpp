@@ -11,13 +11,9 @@
 
 namespace uninstall {
 
-namespace {
+using platform::ParentFolder;
 
-// The folder part of a full name, without its trailing "/".
-std::string Parent(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
+namespace {
 
 bool Clean(const std::string& path) {
     return !path.empty() && path.front() == '/' && platform::NormalPath(path) == path;
@@ -26,7 +22,7 @@ bool Clean(const std::string& path) {
 // The line's parent is the expected folder itself, reached without any link other than those
 // in the expected folder's own name.
 bool RealParentIs(const std::string& line, const std::string& expected) {
-    const std::string parent = Parent(line);
+    const std::string parent = ParentFolder(line);
     const std::string real = platform::RealPath(parent);
     return !real.empty() && real == platform::RealPath(expected);
 }
@@ -66,9 +62,9 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
         const std::string suffix = std::string("/") + setup::kListFileName;
         // The folder must be one setup would install into: never "/", the home folder, /usr ...
         if (Clean(own) && own.ends_with(suffix) &&
-            setup::CheckInstallFolder(Parent(own)).error.empty()) {
-            plan.folder = Parent(own) + "/";
-            plan.folderId = platform::IdentifyFolder(Parent(own));
+            setup::CheckInstallFolder(ParentFolder(own)).error.empty()) {
+            plan.folder = ParentFolder(own) + "/";
+            plan.folderId = platform::IdentifyFolder(ParentFolder(own));
             plan.listFile = own;
         }
     }
@@ -99,20 +95,21 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
                 const std::string folder = platform::RealPath(plan.folder);
                 realParent =
                     !folder.empty() && platform::IsRealFolder(libraries) &&
-                    platform::RealPath(Parent(line)) == folder + "/" + setup::kLibraryFolder;
+                    platform::RealPath(ParentFolder(line)) == folder + "/" + setup::kLibraryFolder;
             }
             if (known && realParent) accepted = LineKind::InstallFolder;
         } else if (Clean(line) && !places.desktop.empty() &&
                    line == places.desktop + "/" + setup::kDesktopEntryName &&
                    RealParentIs(line, places.desktop)) {
             accepted = LineKind::Desktop;
-        } else if (Clean(line) && Parent(line) == group && platform::IsRealFolder(group) &&
+        } else if (Clean(line) && ParentFolder(line) == group && platform::IsRealFolder(group) &&
                    RealParentIs(line, group)) {
             const std::string name = line.substr(group.size() + 1);
             for (const char* entry : setup::kGroupEntries)
                 if (name == entry) accepted = LineKind::Group;
         }
-        const std::optional<platform::FolderId> folder = platform::IdentifyFolder(Parent(line));
+        const std::optional<platform::FolderId> folder =
+            platform::IdentifyFolder(ParentFolder(line));
         if (accepted && folder)
             plan.lines.push_back({line, *accepted, *folder});
         else

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariables[] = {
-    "HOME",          "XDG_DATA_HOME", "XDG_CONFIG_HOME",    "XDG_CACHE_HOME",
-    "XDG_DATA_DIRS", "TMPDIR",        "LUMAFLIP_TEST_ROOT", "LUMAFLIP_TEST_ADMIN"};
+    "HOME",   "XDG_DATA_HOME",      "XDG_CONFIG_HOME",     "XDG_CACHE_HOME", "XDG_DATA_DIRS",
+    "TMPDIR", "LUMAFLIP_TEST_ROOT", "LUMAFLIP_TEST_ADMIN", "XDG_RUNTIME_DIR"};
 
 void MakeDirectory(const std::string& path) {
     fs::create_directories(path);

@@ -191,6 +191,29 @@ TEST(Installer, LinksInTheFolderNeverLeadTheWritesOutside) {
     EXPECT_EQ(ReadFileBytes(d + "Lumaflip"), "payload: Lumaflip\n");
 }
 
+TEST(Installer, AFolderSwappedForALinkMidRunLeadsNoWriteOutside) {
+    Sandbox box;
+    FakePayload payload;
+    const std::string d = box.documents + "/Lumaflip/";
+    const std::string outside = box.root + "/the user's libraries";
+    fs::create_directories(outside);
+    for (const std::string& name : setup::PayloadNames())
+        if (name.starts_with("LibAV/"))
+            WriteFileBytes(outside + "/" + name.substr(6), "the user's library");
+    const TreeSnapshot kept = Snapshot(outside);
+    // Once the first library is written, its folder is swapped for a link to the user's own.
+    Recorder recorder;
+    recorder.afterFile = [&](int) {
+        if (!recorder.written.back().starts_with(d + "LibAV/") || fs::is_symlink(d + "LibAV"))
+            return;
+        fs::rename(d + "LibAV", box.root + "/moved");
+        fs::create_directory_symlink(outside, d + "LibAV");
+    };
+    const auto result = setup::Install(payload.files, RequestFor(d), recorder);
+    EXPECT_EQ(result.outcome, setup::InstallOutcome::Failed);
+    EXPECT_EQ(TreeDifference(kept, Snapshot(outside)), "");
+}
+
 TEST(Installer, AFailedWriteTakesBackWhatTheRunMade) {
     Sandbox box;
     FakePayload payload;

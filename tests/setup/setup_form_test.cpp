@@ -7,15 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <deque>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "install_fixture.h"
-#include "platform/detached_start.h"
 #include "platform/key_store.h"
-#include "platform/prompts.h"
+#include "prompt_answers.h"
 #include "setup/install_layout.h"
 #include "setup/setup_form.h"
 
@@ -26,30 +24,6 @@ namespace {
 const QString kExitQuestion = QString::fromUtf8(
     "Exit Setup is not complete，If you exit now, the program will not be installed.\n"
     "You may run setup again another time to complete the installed.\nExit Setup?");
-
-// Answers prompts as a user would, from a queue; records what was asked.
-struct Answers : platform::PromptHandler {
-    QStringList asked;
-    std::deque<QMessageBox::StandardButton> replies;
-    std::optional<QString> folder;
-    QString folderTitle;
-    QMessageBox::StandardButton message(const platform::MessageRequest& request) override {
-        asked << request.title + "|" + request.text;
-        if (replies.empty()) return QMessageBox::Ok;
-        const auto reply = replies.front();
-        replies.pop_front();
-        return reply;
-    }
-    std::optional<QString> chooseFolder(const platform::FolderRequest& request) override {
-        folderTitle = request.title;
-        return folder;
-    }
-};
-
-struct Recording : platform::Starter {
-    std::vector<platform::DetachedStart> started;
-    void start(const platform::DetachedStart& request) override { started.push_back(request); }
-};
 
 class SetupFormTest : public ::testing::Test {
 protected:

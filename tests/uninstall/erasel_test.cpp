@@ -1,14 +1,12 @@
 #include <QApplication>
 #include <QTimer>
-#include <deque>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/desktop_handler.h"
-#include "platform/detached_start.h"
-#include "platform/prompts.h"
+#include "prompt_answers.h"
 #include "setup/install_layout.h"
 #include "uninstall/erasel_form.h"
 #include "uninstall/erasel_main.h"
@@ -22,23 +20,6 @@ const QString kConfirm = QStringLiteral(
     "Tip|Are you sure you want to completely remove Lumaflip and all of it's components?");
 const QString kSuccess =
     QStringLiteral("Tip|Lumaflip was successfully removed from your computer.");
-
-struct Answers : platform::PromptHandler {
-    QStringList asked;
-    std::deque<QMessageBox::StandardButton> replies;
-    QMessageBox::StandardButton message(const platform::MessageRequest& request) override {
-        asked << request.title + "|" + request.text;
-        if (replies.empty()) return QMessageBox::Ok;
-        const auto reply = replies.front();
-        replies.pop_front();
-        return reply;
-    }
-};
-
-struct Recording : platform::Starter {
-    std::vector<platform::DetachedStart> started;
-    void start(const platform::DetachedStart& request) override { started.push_back(request); }
-};
 
 struct Browser : platform::DesktopHandler {
     QStringList opened;

@@ -100,6 +100,11 @@ TEST(UninstallList, LinesNotNamingWhatSetupInstallsAreLeftAlone) {
         box.applications + "/Lumaflip/Other.desktop",
         box.home + "/.local/share/lumaflip/registry/SOFTWARE/Microsoft/Windows/CurrentVersion/"
                    "Uninstall/Lumaflip/.values",
+        // Binary lines: the system reads a name only up to a NUL byte.
+        d + "notes.txt" + std::string(1, '\0') + "Erasel",
+        d + "Erasel" + std::string(1, '\0') + "/../../outside.txt",
+        d + "Erasel\r",
+        "\xff\xfe\x01 binary",
     };
     WriteFileBytes(box.applications + "/Lumaflip/Other.desktop", "[Desktop Entry]\n");
     for (const std::string& line : refused) lines.push_back(line);
@@ -150,15 +155,19 @@ TEST(Removal, DesktopEntriesThatArePipesStayAndNothingWaitsForThem) {
     EXPECT_FALSE(fs::exists(d + "Lumaflip"));
 }
 
-TEST(UninstallList, ALibraryFolderLinkedElsewhereKeepsWhatItLeadsTo) {
-    Sandbox box;
-    const std::string d = InstallFake(box.documents + "/Lumaflip");
-    fs::rename(d + "LibAV", box.root + "/moved");
-    fs::create_directory_symlink(box.root + "/moved", d + "LibAV");
-    const TreeSnapshot moved = Snapshot(box.root + "/moved");
-    const uninstall::RemovalResult result = RemoveAll(d);
-    EXPECT_EQ(TreeDifference(moved, Snapshot(box.root + "/moved")), "");
-    EXPECT_EQ(result.skipped.size(), setup::PayloadNames().size() - 4);
+TEST(UninstallList, FoldersLinkedElsewhereKeepWhatTheyLeadTo) {
+    // The libraries' folder, then the menu group, moved away and replaced by a link to it.
+    for (const bool group : {false, true}) {
+        Sandbox box;
+        const std::string d = InstallFake(box.documents + "/Lumaflip");
+        const std::string folder = group ? box.applications + "/Lumaflip" : d + "LibAV";
+        fs::rename(folder, box.root + "/moved");
+        fs::create_directory_symlink(box.root + "/moved", folder);
+        const TreeSnapshot moved = Snapshot(box.root + "/moved");
+        const uninstall::RemovalResult result = RemoveAll(d);
+        EXPECT_EQ(TreeDifference(moved, Snapshot(box.root + "/moved")), "") << group;
+        EXPECT_EQ(result.skipped.size(), group ? 4 : setup::PayloadNames().size() - 4) << group;
+    }
 }
 
 TEST(UninstallList, AHugeListIsHandledWholeAndReportedInBrief) {
@@ -214,6 +223,19 @@ TEST(UninstallList, WithoutItsOwnLineNothingIsActedOn) {
         {setup::kListIdentification, box.home + "/Lumaflip", box.home + "/Uninstall.txt"},
         uninstall::CurrentPlaces());
     EXPECT_EQ(home.folder, "");
+}
+
+TEST(Removal, FolderNamesUsersGiveAreRemovedWhole) {
+    const std::string names[] = {"with space", "quote\"d 'single'", "dollar$HOME",
+                                 "100% sure",  "back\\slash",       "Ünïcödé 名前"};
+    for (const std::string& name : names) {
+        Sandbox box;
+        const TreeSnapshot before = Snapshot(box.root);
+        const std::string d = InstallFake(box.documents + "/" + name);
+        const auto result = RemoveAll(d);
+        EXPECT_TRUE(uninstall::DescribeResult(result).success) << name;
+        EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "") << name;
+    }
 }
 
 TEST(Removal, WhatCannotBeRemovedIsNamedAndStaysListed) {
@@ -285,6 +307,18 @@ TEST(Removal, AnotherInstallationKeepsItsEntriesAndKey) {
          {box.desktop + "/Lumaflip.desktop", box.applications + "/Lumaflip/Lumaflip.desktop",
           box.applications + "/Lumaflip/Lumaflip on the Web.desktop"})
         EXPECT_EQ(platform::ReadDesktopEntry(entry)->path, second) << entry;
+}
+
+TEST(Removal, AMissingApplicationsFolderHoldsNothingToRemove) {
+    Sandbox box;
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    fs::remove_all(box.applications);
+    const uninstall::Places places = uninstall::CurrentPlaces();
+    const uninstall::Plan plan = uninstall::MakePlan(Lines(d), places);
+    EXPECT_EQ(uninstall::CheckBeforeRemoval(plan, places), std::nullopt);
+    const auto result = uninstall::Remove(plan, places, [](int, auto&) {});
+    EXPECT_TRUE(uninstall::DescribeResult(result).success);
+    EXPECT_FALSE(fs::exists(box.documents + "/Lumaflip"));
 }
 
 // Run as a user who cannot write the installation: nothing may be removed.
