@@ -118,9 +118,16 @@ TEST_F(OutputWindow, ControlsSitWhereTheLayoutPutsThem) {
         {RUN_FORM->Label17, "Total 0 frames."},
     };
     for (auto [label, text] : captions) EXPECT_EQ(label->text(), QString::fromLatin1(text));
-    // The advice stays clear of the start button.
+    // The advice stays clear of the start button, and each caption of the animation row of the
+    // list it names.
     for (QLabel* advice : {RUN_FORM->Label13, RUN_FORM->Label15, RUN_FORM->Label16})
         EXPECT_LT(advice->geometry().right(), RUN_FORM->ZUPButton1->x());
+    for (auto [caption, list] :
+         {std::pair<QLabel*, QWidget*>{RUN_FORM->Label12, RUN_FORM->ani_delay1},
+          {RUN_FORM->Label18, RUN_FORM->CycleTimes}}) {
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        EXPECT_LT(caption->geometry().right(), list->x()) << caption->text().toStdString();
+    }
     EXPECT_EQ(RUN_FORM->RadioButton2->text(), "To Folder ");
     EXPECT_EQ(RUN_FORM->ComboBox2->itemText(3), "GrayScale ");
     EXPECT_EQ(RUN_FORM->ani_delay->text(), "0.1");
