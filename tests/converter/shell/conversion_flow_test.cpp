@@ -297,6 +297,31 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
     EXPECT_NE(ReadText(folder.file("Setup.ini")).find("OutputOption=1"), std::string::npos);
 }
 
+// A user who stops a run that seems stuck on a full or read-only disk still learns why.
+TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
+    Open("h264_300.mp4", 0, 4, 5); // 21 frames
+    const std::string unwritable = geteuid() == 0 ? "/proc" : folder.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(unwritable);
+        fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::Png, QString::fromStdString(unwritable));
+        int names = 0;
+        QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, RUN_FORM, [&] {
+            if (++names == 3) RUN_FORM->ZUPButton2Click();
+        });
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
+    };
+    Form1->RUN_BUTTONClick();
+    if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+    EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral(" could not be written: ")))
+        << prompts.Dialogs[0].message.toStdString();
+}
+
 TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
     struct Case {
         const char* how;
