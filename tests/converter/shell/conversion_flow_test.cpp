@@ -356,6 +356,25 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
     }
 }
 
+// Sampling and writing decode far past the picture on the display; after RUN, Capture, Next and
+// Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
+TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
+    Open("h264_300.mp4", 6, 8, 5);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "written");
+        prompts.OnProgressWindow = [&] {
+            if (cancel) Form_wait->Button1->click();
+        };
+        prompts.OnOutputWindow = [&] {
+            Choose(OutputFormat::Jpeg);
+            RUN_FORM->ZUPButton1Click();
+        };
+        Form1->RUN_BUTTONClick();
+        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), 6000000);
+        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), 6000000 + 2 * 40000);
+    }
+}
+
 TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
     Open("h264_300.mp4", 6, 7, 5);
     bool ran = false;
