@@ -23,12 +23,13 @@ constexpr int FormWidth = 363;
 constexpr int FormHeight = 197;
 constexpr int ButtonTop = 148;
 constexpr int LongestFileName = 40;
-// The room of the message between the icon, the frame, the title and the buttons.
+// The room of the message: right of the icon, inside the frame, between the title and the
+// rule above the buttons (at 134 in the art).
 constexpr int MessageLeft = 56;
 constexpr int MessageTop = 70;
 constexpr int MessageRight = FormWidth - 14;
-constexpr int MessageHighest = 30;
-constexpr int MessageLowest = ButtonTop - 8;
+constexpr int MessageHighest = 32;
+constexpr int MessageLowest = 130;
 
 struct SheetButton {
     TZUPImage* Tsure_Form::*field;

@@ -97,7 +97,7 @@ TEST_F(SureFormTest, MessageBreaksLinesAtCarriageReturns) {
 }
 
 // A failure names a path and a reason: every word of it shows inside the frame, above the
-// buttons, while the short messages keep their blanks, lines and place.
+// buttons and their rule, while the short messages keep their blanks, lines and place.
 TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
     const QString finished = QStringLiteral("                 Generation process finish!\r"
                                             "         Do you want to open destination folder?");
@@ -113,8 +113,8 @@ TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
     const QRect at = form.Label1->geometry();
     EXPECT_GE(at.left(), 56);
     EXPECT_LE(at.right(), form.width() - 14);
-    EXPECT_GE(at.top(), 30);
-    EXPECT_LE(at.bottom(), 148 - 8);
+    EXPECT_GE(at.top(), 32);
+    EXPECT_LE(at.bottom(), 130); // above the rule over the buttons
     const QRect needed =
         form.Label1->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, form.Label1->text());
     EXPECT_LE(needed.width(), at.width());
