@@ -1,6 +1,5 @@
 #include "converter/shell/main_window.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -234,11 +233,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (widget != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // While a video is open Space plays and pauses; a button, box or list with the focus must
-    // not take it as its own press too. Text fields still get it.
-    const bool playerKey = key->key() == Qt::Key_Space && preview_->Loaded() &&
-                           !qobject_cast<QLineEdit*>(widget) &&
-                           !qobject_cast<QAbstractSpinBox*>(widget);
+    // While a video is open Space plays and pauses; a button, box, list or number field with
+    // the focus must not take it as its own press too. Text fields still get it.
+    const bool playerKey =
+        key->key() == Qt::Key_Space && preview_->Loaded() && !qobject_cast<QLineEdit*>(widget);
     if (type == QEvent::KeyPress) {
         FormKeyDown(key->key());
         if (widget == path && !key->text().isEmpty() && key->text().at(0).isPrint())

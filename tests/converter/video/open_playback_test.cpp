@@ -1,4 +1,5 @@
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -193,17 +194,19 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
 
 // Space is the player's key while a video is open: the button, box or list that has the focus
 // does not also take it as its own press (the lock switched, "TV Wall" chosen, the list opened,
-// the range start set).
+// the range start set, the spacing's number replaced by a blank).
 TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
     open("h264.mp4");
     int lockSwitched = 0;
     QObject::connect(Form1->CheckBox5, &QCheckBox::toggled, [&] { ++lockSwitched; });
     QWidget* const controls[] = {Form1->CheckBox5, Form1->RadioButton2, Form1->ComboBox1,
-                                 Form1->SpeedButton1};
+                                 Form1->SpeedButton1, Form1->space_info};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
         Form1->Playback().STOP_BUTTONClick();
         control->setFocus();
+        // As Tab leaves a number field: all of it selected, for a typed key to replace.
+        if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) number->selectAll();
         bool playing = false;
         QTimer::singleShot(150, Form1, [&] {
             playing = !preview().StopFlag;
@@ -217,6 +220,7 @@ TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
     EXPECT_FALSE(Form1->RadioButton2->isChecked());
     EXPECT_FALSE(Form1->ComboBox1->view()->isVisible());
     EXPECT_EQ(state().StartUs, 0);
+    EXPECT_EQ(Form1->space_info->text(), "8");
 }
 
 TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
