@@ -176,6 +176,8 @@ void TRUN_FORM::GenerateOutput() {
     GenerationStop = 0;
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
+    Label4->setText(QStringLiteral("Current Progress :"));
+    Label4->adjustSize();
     LastResult = OutputResult();
     TVideoSource* source = VideoSource ? VideoSource() : nullptr;
     if (!source || !ReadJobSettings) return;

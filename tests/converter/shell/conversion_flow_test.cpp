@@ -163,6 +163,26 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
 }
 
+// The caption under the gauge says what the run does now: a second run asking whether to
+// replace the animation does not still read "Saving" from the first.
+TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
+    Open("h264_300.mp4", 0, 1, 5);
+    QString captionAtQuestion;
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::AnimatedGif);
+        RUN_FORM->ComboBox2->setCurrentIndex(1); // "Windows 256 Colors"
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_NE(RUN_FORM->Label4->text(), "Current Progress :");
+        const auto atName = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt,
+                                             [&] { captionAtQuestion = RUN_FORM->Label4->text(); });
+        RUN_FORM->ZUPButton1Click(); // the file exists: the question, answered No
+        QObject::disconnect(atName);
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_EQ(prompts.DialogsOfMode(2).size(), 1u);
+    EXPECT_EQ(captionAtQuestion, "Current Progress :");
+}
+
 TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
     Open("h264_300.mp4", 0, 2, 5);                                  // 11 frames: numbers 00 to 10
     const QString out = QString::fromStdString(folder.file("out")); // missing: made by the run
