@@ -124,6 +124,10 @@ void TRUN_FORM::buildLayout() {
     Image1 = new TZUPImage(this);
     Image1->setGeometry(0, 0, width(), height());
     Image1->setPicture(skin::OutputBackground());
+    // Top to bottom, the order Tab follows.
+    buildStrip();
+    buildSelectionButtons();
+    buildAnimationRow();
     buildDestination();
     buildFormat();
     buildGifGroup();
@@ -133,9 +137,6 @@ void TRUN_FORM::buildLayout() {
     buildTifGroup();
     buildIcoGroup();
     buildProgress();
-    buildStrip();
-    buildSelectionButtons();
-    buildAnimationRow();
 }
 
 void TRUN_FORM::buildDestination() {
@@ -341,6 +342,7 @@ void TRUN_FORM::buildAnimationRow() {
     ani_delay->setFrame(false);
     ani_delay->setGeometry(106, 293, 59, 17);
     ani_delay->raise();
+    QWidget::setTabOrder(ani_delay, ani_delay1); // the edit first, then its presets
     Label18 = label(this, QStringLiteral("Cycle:"), 196, 294);
     CycleTimes = new QComboBox(this);
     for (const char* item : kCycleItems) CycleTimes->addItem(QString::fromLatin1(item));

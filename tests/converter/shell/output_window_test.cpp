@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -325,6 +326,29 @@ TEST_F(OutputWindow, FiniteCyclesStopThePreview) {
     EXPECT_FALSE(RUN_FORM->Timer2.isActive());
     EXPECT_TRUE(RUN_FORM->ZUPButton7->isEnabled());
     EXPECT_FALSE(RUN_FORM->ZUPButton8->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the window top to bottom: the delay and cycle row under the strip, then the
+// destination, the format and the format's settings.
+TEST_F(OutputWindow, TabFollowsReadingOrder) {
+    const std::vector<QWidget*> expected = {
+        RUN_FORM->ani_delay,    RUN_FORM->ani_delay1,   RUN_FORM->CycleTimes,
+        RUN_FORM->RadioButton1, RUN_FORM->RadioButton2, RUN_FORM->Edit1,
+        RUN_FORM->ComboBox1,    RUN_FORM->ComboBox2,    RUN_FORM->DitherColor};
+    std::vector<QWidget*> walked;
+    QWidget* w = expected.front();
+    do {
+        if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != expected.front());
+    std::vector<long> places; // printed as places in the expected order
+    for (QWidget* widget : walked)
+        places.push_back(std::find(expected.begin(), expected.end(), widget) - expected.begin());
+    EXPECT_EQ(walked, expected) << ::testing::PrintToString(places);
 }
 
 } // namespace
