@@ -5,12 +5,24 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace platform {
 
 namespace {
 PromptHandler realPrompts;
 PromptHandler* current = &realPrompts;
+
+// Where a dialog starts: the folder asked for, or the nearest one above it that is there, else
+// the home folder. Qt would take a missing folder's name for a file name the user typed.
+QString ExistingFolder(const QString& folder) {
+    QString path = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+    while (!path.isEmpty() && !QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        path = parent == path ? QString() : parent;
+    }
+    return path.isEmpty() ? QDir::homePath() : path;
+}
 
 std::optional<FileAnswer> runFileDialog(const FileRequest& request, bool save) {
     std::unique_ptr<QFileDialog> dialog = NewFileDialog(request, save);
@@ -40,7 +52,7 @@ std::optional<FileAnswer> PromptHandler::saveFile(const FileRequest& request) {
 }
 
 std::optional<QString> PromptHandler::chooseFolder(const FolderRequest& request) {
-    QFileDialog dialog(request.parent, request.title, request.folder);
+    QFileDialog dialog(request.parent, request.title, ExistingFolder(request.folder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -63,7 +75,8 @@ void SetPromptHandler(PromptHandler* handler) {
 }
 
 std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save) {
-    auto dialog = std::make_unique<QFileDialog>(request.parent, request.title, request.folder);
+    auto dialog = std::make_unique<QFileDialog>(request.parent, request.title,
+                                                ExistingFolder(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "controls/zup_button.h"
 #include "controls/zup_image.h"
@@ -123,6 +124,10 @@ void TRUN_FORM::buildLayout() {
     Image1 = new TZUPImage(this);
     Image1->setGeometry(0, 0, width(), height());
     Image1->setPicture(skin::OutputBackground());
+    // Top to bottom, the order Tab follows.
+    buildStrip();
+    buildSelectionButtons();
+    buildAnimationRow();
     buildDestination();
     buildFormat();
     buildGifGroup();
@@ -132,9 +137,6 @@ void TRUN_FORM::buildLayout() {
     buildTifGroup();
     buildIcoGroup();
     buildProgress();
-    buildStrip();
-    buildSelectionButtons();
-    buildAnimationRow();
 }
 
 void TRUN_FORM::buildDestination() {
@@ -340,12 +342,17 @@ void TRUN_FORM::buildAnimationRow() {
     ani_delay->setFrame(false);
     ani_delay->setGeometry(106, 293, 59, 17);
     ani_delay->raise();
+    QWidget::setTabOrder(ani_delay, ani_delay1); // the edit first, then its presets
     Label18 = label(this, QStringLiteral("Cycle:"), 196, 294);
     CycleTimes = new QComboBox(this);
     for (const char* item : kCycleItems) CycleTimes->addItem(QString::fromLatin1(item));
     CycleTimes->setGeometry(230, 291, 112, 19); // "Always cycling" whole in this font
-    for (QLabel* caption : {Label12, Label18})
-        caption->move(caption->x(), 291 + (21 - caption->height()) / 2);
+    // Each caption ends just before the list it names: "Speed (Sec.):" is wider in this font
+    // than the layout's room left of the delay list.
+    for (auto [caption, list] :
+         {std::pair<QLabel*, QWidget*>{Label12, ani_delay1}, {Label18, CycleTimes}})
+        caption->move(list->x() - kCaptionGap - caption->width(),
+                      291 + (21 - caption->height()) / 2);
 
     ZUPButton7 = imageButton(this, skin::PreviewPlayButtonStrip(), QPoint(366, 287), true,
                              QStringLiteral("Play the preview"));

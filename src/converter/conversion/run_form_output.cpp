@@ -176,6 +176,8 @@ void TRUN_FORM::GenerateOutput() {
     GenerationStop = 0;
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
+    Label4->setText(QStringLiteral("Current Progress :"));
+    Label4->adjustSize();
     LastResult = OutputResult();
     TVideoSource* source = VideoSource ? VideoSource() : nullptr;
     if (!source || !ReadJobSettings) return;
@@ -200,14 +202,12 @@ void TRUN_FORM::GenerateOutput() {
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
         ani_delay->setText(Text(NormalizedDelayText(settings.DelayText)));
 
-    // What the run returned, told as it is: a refusal, failed files, then the closing question
-    // when at least one file was written.
-    switch (result.Outcome) {
-    case OutputOutcome::Refused:
-    case OutputOutcome::NothingSelected: showDialog(1, Text(result.Message)); return;
-    case OutputOutcome::Stopped:
-    case OutputOutcome::Cancelled: return;
-    case OutputOutcome::Finished: break;
+    // What the run returned, told as it is: a refusal, failed files (also when a stop or a
+    // Cancel ended the run), then the closing question when at least one file was written.
+    if (result.Outcome == OutputOutcome::Refused ||
+        result.Outcome == OutputOutcome::NothingSelected) {
+        showDialog(1, Text(result.Message));
+        return;
     }
     if (result.FilesFailed > 0) showDialog(1, Text(result.FailureSummary()));
     if (!result.OfferOpenFolder()) return;

@@ -233,6 +233,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (widget != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // While a video is open Space plays and pauses; a button, box, list or number field with
+    // the focus must not take it as its own press too. Text fields still get it.
+    const bool playerKey =
+        key->key() == Qt::Key_Space && preview_->Loaded() && !qobject_cast<QLineEdit*>(widget);
     if (type == QEvent::KeyPress) {
         FormKeyDown(key->key());
         if (widget == path && !key->text().isEmpty() && key->text().at(0).isPrint())
@@ -240,5 +244,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     } else if (!key->isAutoRepeat()) {
         FormKeyUp(key->key());
     }
-    return false;
+    return playerKey;
 }

@@ -196,13 +196,14 @@ void TForm1::buildTimeline() {
     Panel1->raise();
     Panel2->raise();
 
+    // Made in reading order, which Tab follows: each button before its trio.
     SpeedButton1 = flatButton(this, QStringLiteral("Start"), QStringLiteral("Set Start"),
                               QRect(273, 443, 30, 16));
-    SpeedButton2 =
-        flatButton(this, QStringLiteral("End"), QStringLiteral("Set End"), QRect(391, 443, 30, 16));
     SH_EDIT = timeEdit(this, 304, false);
     SM_EDIT = timeEdit(this, 329, true);
     SS_EDIT = timeEdit(this, 354, true);
+    SpeedButton2 =
+        flatButton(this, QStringLiteral("End"), QStringLiteral("Set End"), QRect(391, 443, 30, 16));
     EH_EDIT = timeEdit(this, 422, false);
     EM_EDIT = timeEdit(this, 447, true);
     ES_EDIT = timeEdit(this, 472, true);

@@ -73,7 +73,14 @@ void TForm1::RUN_BUTTONClick() {
     progress_->RunForm = output_;
     progress_->Job = job;
     progress_->move(platform::CentredOver(geometry(), progress_->size()));
-    if (platform::Prompts().execModal(*progress_) == QDialog::Rejected) return;
-    output_->move(OnScreen(QRect(QPoint(x() + 160, y() - 50), output_->size()), screen()));
-    platform::Prompts().execModal(*output_);
+    if (platform::Prompts().execModal(*progress_) != QDialog::Rejected) {
+        output_->move(OnScreen(QRect(QPoint(x() + 160, y() - 50), output_->size()), screen()));
+        platform::Prompts().execModal(*output_);
+    }
+    // Sampling and writing decoded far past the picture on the display: the source goes back
+    // to it, so that Capture, Next and Play go on from what the user sees.
+    if (!released_ && FAVProbe) {
+        TPreview::BusyCursor busy(Preview());
+        Preview().SeekToTime(job.StartUs);
+    }
 }

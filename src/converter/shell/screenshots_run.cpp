@@ -82,6 +82,10 @@ private:
         answer_ = "notice";
         RUN_FORM->ZUPButton1Click(); // "Please select output folder!"
 
+        RUN_FORM->Edit1->setText(QStringLiteral("/proc")); // takes no file from anyone
+        answer_ = "failure";
+        RUN_FORM->ZUPButton1Click(); // "n files could not be written: <path>: <reason>"
+
         RUN_FORM->Edit1->setText(output_);
         int names = 0;
         const auto midRun = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, [&] {

@@ -163,6 +163,26 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
 }
 
+// The caption under the gauge says what the run does now: a second run asking whether to
+// replace the animation does not still read "Saving" from the first.
+TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
+    Open("h264_300.mp4", 0, 1, 5);
+    QString captionAtQuestion;
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::AnimatedGif);
+        RUN_FORM->ComboBox2->setCurrentIndex(1); // "Windows 256 Colors"
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_NE(RUN_FORM->Label4->text(), "Current Progress :");
+        const auto atName = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt,
+                                             [&] { captionAtQuestion = RUN_FORM->Label4->text(); });
+        RUN_FORM->ZUPButton1Click(); // the file exists: the question, answered No
+        QObject::disconnect(atName);
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_EQ(prompts.DialogsOfMode(2).size(), 1u);
+    EXPECT_EQ(captionAtQuestion, "Current Progress :");
+}
+
 TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
     Open("h264_300.mp4", 0, 2, 5);                                  // 11 frames: numbers 00 to 10
     const QString out = QString::fromStdString(folder.file("out")); // missing: made by the run
@@ -297,6 +317,31 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
     EXPECT_NE(ReadText(folder.file("Setup.ini")).find("OutputOption=1"), std::string::npos);
 }
 
+// A user who stops a run that seems stuck on a full or read-only disk still learns why.
+TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
+    Open("h264_300.mp4", 0, 4, 5); // 21 frames
+    const std::string unwritable = geteuid() == 0 ? "/proc" : folder.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(unwritable);
+        fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::Png, QString::fromStdString(unwritable));
+        int names = 0;
+        QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, RUN_FORM, [&] {
+            if (++names == 3) RUN_FORM->ZUPButton2Click();
+        });
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
+    };
+    Form1->RUN_BUTTONClick();
+    if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+    EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral(" could not be written: ")))
+        << prompts.Dialogs[0].message.toStdString();
+}
+
 TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
     struct Case {
         const char* how;
@@ -328,6 +373,25 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
         EXPECT_TRUE(Form_wait->LastResult.Cancelled);
         EXPECT_GT(Frames().Count(), 0);
         EXPECT_LT(Frames().Count(), 300);
+    }
+}
+
+// Sampling and writing decode far past the picture on the display; after RUN, Capture, Next and
+// Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
+TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
+    Open("h264_300.mp4", 6, 8, 5);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "written");
+        prompts.OnProgressWindow = [&] {
+            if (cancel) Form_wait->Button1->click();
+        };
+        prompts.OnOutputWindow = [&] {
+            Choose(OutputFormat::Jpeg);
+            RUN_FORM->ZUPButton1Click();
+        };
+        Form1->RUN_BUTTONClick();
+        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), 6000000);
+        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), 6000000 + 2 * 40000);
     }
 }
 

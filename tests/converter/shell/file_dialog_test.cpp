@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -59,3 +60,19 @@ TEST(FileDialog, TheChosenTypeMapsBackToItsIndex) {
 }
 
 } // namespace
+
+// A folder that is not there (a first start without ~/Videos, the last video's folder since
+// removed): the dialog opens in the nearest folder that is, with no name typed for the user.
+TEST(FileDialog, AMissingStartFolderOpensTheNearestOneThatIsThere) {
+    QTemporaryDir folder;
+    platform::FileRequest request;
+    request.filters = {{"All Media", "*.MP4"}};
+    request.folder = folder.filePath("Videos/gone");
+    for (const bool save : {false, true}) {
+        std::unique_ptr<QFileDialog> dialog = platform::NewFileDialog(request, save);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(name->text().isEmpty()) << name->text().toStdString();
+    }
+}

@@ -1,16 +1,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +294,32 @@ TEST_F(MainWindow, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
     QApplication::sendEvent(size, &help);
     EXPECT_EQ(QToolTip::text(), "10000 x 10000 x 10000");
     EXPECT_EQ(Form1->display->emptyText(), "Load a video to start");
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the controls in reading order: the file, the range under the display, then the
+// right-hand column from the output size down to the TV Wall grid.
+TEST_F(MainWindow, TabFollowsReadingOrder) {
+    const std::vector<QWidget*> expected = {
+        Form1->path,         Form1->SpeedButton1, Form1->SH_EDIT,   Form1->SM_EDIT,
+        Form1->SS_EDIT,      Form1->SpeedButton2, Form1->EH_EDIT,   Form1->EM_EDIT,
+        Form1->ES_EDIT,      Form1->ComboBox2,    Form1->pic_width, Form1->pic_height,
+        Form1->CheckBox5,    Form1->ComboBox1,    Form1->IPS,       Form1->RadioButton1,
+        Form1->RadioButton2, Form1->row_info,     Form1->col_info,  Form1->space_info};
+    std::vector<QWidget*> walked;
+    QWidget* w = Form1->path;
+    do {
+        if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != Form1->path);
+    // Printed as places in the expected order.
+    std::vector<long> places;
+    for (QWidget* widget : walked)
+        places.push_back(std::find(expected.begin(), expected.end(), widget) - expected.begin());
+    EXPECT_EQ(walked, expected) << ::testing::PrintToString(places);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -118,9 +119,16 @@ TEST_F(OutputWindow, ControlsSitWhereTheLayoutPutsThem) {
         {RUN_FORM->Label17, "Total 0 frames."},
     };
     for (auto [label, text] : captions) EXPECT_EQ(label->text(), QString::fromLatin1(text));
-    // The advice stays clear of the start button.
+    // The advice stays clear of the start button, and each caption of the animation row of the
+    // list it names.
     for (QLabel* advice : {RUN_FORM->Label13, RUN_FORM->Label15, RUN_FORM->Label16})
         EXPECT_LT(advice->geometry().right(), RUN_FORM->ZUPButton1->x());
+    for (auto [caption, list] :
+         {std::pair<QLabel*, QWidget*>{RUN_FORM->Label12, RUN_FORM->ani_delay1},
+          {RUN_FORM->Label18, RUN_FORM->CycleTimes}}) {
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        EXPECT_LT(caption->geometry().right(), list->x()) << caption->text().toStdString();
+    }
     EXPECT_EQ(RUN_FORM->RadioButton2->text(), "To Folder ");
     EXPECT_EQ(RUN_FORM->ComboBox2->itemText(3), "GrayScale ");
     EXPECT_EQ(RUN_FORM->ani_delay->text(), "0.1");
@@ -318,6 +326,29 @@ TEST_F(OutputWindow, FiniteCyclesStopThePreview) {
     EXPECT_FALSE(RUN_FORM->Timer2.isActive());
     EXPECT_TRUE(RUN_FORM->ZUPButton7->isEnabled());
     EXPECT_FALSE(RUN_FORM->ZUPButton8->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Tab walks the window top to bottom: the delay and cycle row under the strip, then the
+// destination, the format and the format's settings.
+TEST_F(OutputWindow, TabFollowsReadingOrder) {
+    const std::vector<QWidget*> expected = {
+        RUN_FORM->ani_delay,    RUN_FORM->ani_delay1,   RUN_FORM->CycleTimes,
+        RUN_FORM->RadioButton1, RUN_FORM->RadioButton2, RUN_FORM->Edit1,
+        RUN_FORM->ComboBox1,    RUN_FORM->ComboBox2,    RUN_FORM->DitherColor};
+    std::vector<QWidget*> walked;
+    QWidget* w = expected.front();
+    do {
+        if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != expected.front());
+    std::vector<long> places; // printed as places in the expected order
+    for (QWidget* widget : walked)
+        places.push_back(std::find(expected.begin(), expected.end(), widget) - expected.begin());
+    EXPECT_EQ(walked, expected) << ::testing::PrintToString(places);
 }
 
 } // namespace

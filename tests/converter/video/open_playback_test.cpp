@@ -1,11 +1,15 @@
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "controls/picture_box.h"
 #include "converter/shell/main_window.h"
@@ -186,6 +190,37 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
         EXPECT_LT(pausedAt, 1900000); // paused before the end
     }
     prompts.messages.clear();
+}
+
+// Space is the player's key while a video is open: the button, box or list that has the focus
+// does not also take it as its own press (the lock switched, "TV Wall" chosen, the list opened,
+// the range start set, the spacing's number replaced by a blank).
+TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
+    open("h264.mp4");
+    int lockSwitched = 0;
+    QObject::connect(Form1->CheckBox5, &QCheckBox::toggled, [&] { ++lockSwitched; });
+    QWidget* const controls[] = {Form1->CheckBox5, Form1->RadioButton2, Form1->ComboBox1,
+                                 Form1->SpeedButton1, Form1->space_info};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        Form1->Playback().STOP_BUTTONClick();
+        control->setFocus();
+        // As Tab leaves a number field: all of it selected, for a typed key to replace.
+        if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) number->selectAll();
+        bool playing = false;
+        QTimer::singleShot(150, Form1, [&] {
+            playing = !preview().StopFlag;
+            QTest::keyClick(control, Qt::Key_Space);
+        });
+        QTest::keyClick(control, Qt::Key_Space);
+        EXPECT_TRUE(playing);
+        EXPECT_TRUE(preview().StopFlag);
+    }
+    EXPECT_EQ(lockSwitched, 0);
+    EXPECT_FALSE(Form1->RadioButton2->isChecked());
+    EXPECT_FALSE(Form1->ComboBox1->view()->isVisible());
+    EXPECT_EQ(state().StartUs, 0);
+    EXPECT_EQ(Form1->space_info->text(), "8");
 }
 
 TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
