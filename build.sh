@@ -17,7 +17,7 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libimagequant-dev
     libgtest-dev libgmock-dev libgif-dev imagemagick ffmpeg
     libbenchmark-dev gifsicle libjpeg-turbo-progs
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core desktop-file-utils
 )
 # Only the fuzz build needs these: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

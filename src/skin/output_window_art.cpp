@@ -77,6 +77,15 @@ QImage StartButtonStrip() {
     return Strip(QRect(354, 522, 84, 84), Face::Primary, 42, content);
 }
 
+QImage StopButtonStrip() {
+    auto content = [](QPainter& p, const QRectF& r, const QColor& ink, Look) {
+        icons::Stop(p, QRectF(r.center().x() - 11, r.top() + 19, 22, 22), ink);
+        PaintText(p, QRectF(r.left(), r.top() + 46, r.width(), 20), QStringLiteral("Stop"), 14,
+                  true, ink);
+    };
+    return Strip(QRect(354, 522, 84, 84), Face::Primary, 42, content);
+}
+
 QImage FolderButtonStrip() {
     return Strip(QRect(400, 376, 20, 20), Face::Raised, 3, IconOnly(icons::Folder, 14));
 }

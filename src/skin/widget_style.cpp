@@ -81,7 +81,18 @@ QPushButton[flat="true"], QToolButton {
 }
 QPushButton[flat="true"]:hover, QToolButton:hover { background: #ffffff; border-color: %3; }
 QPushButton[flat="true"]:pressed, QToolButton:pressed { background: #d5dbe2; }
+QPushButton[flat="true"]:focus, QToolButton:focus { border-color: %3; }
 QScrollArea { border: none; background: transparent; }
+QGroupBox {
+    border: 1px solid %2;
+    border-radius: 4px;
+    margin-top: 6px;
+}
+QGroupBox::title {
+    subcontrol-origin: margin;
+    left: 8px;
+    padding: 0 3px;
+}
 QScrollBar:horizontal { height: 12px; background: #dfe3e8; border: none; }
 QScrollBar::handle:horizontal { background: #a5aeb9; border-radius: 4px; margin: 2px; min-width: 24px; }
 QScrollBar::handle:horizontal:hover { background: %3; }

@@ -88,6 +88,9 @@ DecodedGif DecodeGif(const std::vector<uint8_t>& bytes) {
     }
     result.file = std::move(file);
     result.version = DGifGetGifVersion(result.file.get());
+    result.screenWidth = gif->SWidth;
+    result.screenHeight = gif->SHeight;
+    result.hasGlobalColorMap = gif->SColorMap != nullptr;
     Composite(result);
     return result;
 }

@@ -22,7 +22,10 @@ struct DecodedGif {
     // giflib's reason when file is null, else the first thing wrong in a frame ("" when none).
     std::string error;
 
-    std::string version;          // "87a" or "89a"
+    std::string version; // "87a" or "89a"
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool hasGlobalColorMap = false;
     std::vector<Bitmap> pictures; // one 24-bit picture per frame, screen-sized
     std::vector<int> delays;      // hundredths of a second; 0 without a graphic control block
     int totalDelay() const;

@@ -1,5 +1,8 @@
 #include "converter/conversion/sure_form.h"
 
+#include <QTextLayout>
+#include <algorithm>
+
 #include "controls/hint_label.h"
 #include "controls/sprite_cells.h"
 #include "controls/zup_button.h"
@@ -20,6 +23,13 @@ constexpr int FormWidth = 363;
 constexpr int FormHeight = 197;
 constexpr int ButtonTop = 148;
 constexpr int LongestFileName = 40;
+// The room of the message: right of the icon, inside the frame, between the title and the
+// rule above the buttons (at 134 in the art).
+constexpr int MessageLeft = 56;
+constexpr int MessageTop = 70;
+constexpr int MessageRight = FormWidth - 14;
+constexpr int MessageHighest = 32;
+constexpr int MessageLowest = 130;
 
 struct SheetButton {
     TZUPImage* Tsure_Form::*field;
@@ -32,6 +42,29 @@ constexpr SheetButton SheetButtons[] = {
     {&Tsure_Form::YESALL_button, SpriteRowYesAll},
     {&Tsure_Form::NO_button, SpriteRowNo},
 };
+
+// The message in lines no wider than width: a line that is too long breaks between words, or
+// inside a word (a path) that is longer than a line. Lines that fit stay exactly as written.
+QString WrappedMessage(const QString& message, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : message.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString text = paragraph.mid(line.textStart(), line.textLength());
+            if (line.textStart() + line.textLength() < paragraph.size()) {
+                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+            }
+            lines << text;
+        }
+        layout.endLayout();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -112,8 +145,15 @@ void Tsure_Form::FormActivate() {
         break;
     default: break;
     }
-    Label1->setText(QString(DialogMessage).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    // Refusals and failures name paths and reasons that can be longer than the dialog is
+    // wide: they wrap, and a message of many lines moves up to stay above the buttons.
+    const QString message = QString(DialogMessage).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Label1->setText(WrappedMessage(message, Label1->font(), MessageRight - MessageLeft));
     Label1->adjustSize();
+    const int top =
+        std::max(MessageHighest, std::min(MessageTop, MessageLowest - Label1->height()));
+    Label1->setGeometry(MessageLeft, top, Label1->width(),
+                        std::min(Label1->height(), MessageLowest - top));
 }
 
 void Tsure_Form::showEvent(QShowEvent* event) {

@@ -9,3 +9,8 @@ QString ScreenshotFolderRequested();
 // Shows each window in turn, saves it as a PNG and returns 0, or 1 when a file cannot be
 // written. Needs the windows of CreateForms.
 int TakeScreenshots(const QString& folder);
+
+// RUN on the video that is loaded: the progress window while it samples, the output window with
+// its strip and during a run, and the questions of a run, saved into the folder. True when
+// every picture was saved.
+bool RunScreenshots(const QString& video, const QString& folder);

@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswresample/swresample.h>
@@ -20,6 +21,7 @@ extern "C" {
     X(av_frame_unref)                                                                              \
     X(av_frame_move_ref)                                                                           \
     X(av_log_set_level)                                                                            \
+    X(av_display_rotation_get)                                                                     \
     X(av_strerror)
 #define LF_SWRESAMPLE_FUNCTIONS(X) X(swresample_version)
 #define LF_AVCODEC_FUNCTIONS(X)                                                                    \
@@ -40,6 +42,7 @@ extern "C" {
     X(avformat_find_stream_info)                                                                   \
     X(av_read_frame)                                                                               \
     X(av_seek_frame)                                                                               \
+    X(av_stream_get_side_data)                                                                     \
     X(avio_seek)
 #define LF_SWSCALE_FUNCTIONS(X)                                                                    \
     X(sws_getContext)                                                                              \

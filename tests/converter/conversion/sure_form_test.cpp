@@ -96,6 +96,33 @@ TEST_F(SureFormTest, MessageBreaksLinesAtCarriageReturns) {
     EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
 }
 
+// A failure names a path and a reason: every word of it shows inside the frame, above the
+// buttons and their rule, while the short messages keep their blanks, lines and place.
+TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
+    const QString finished = QStringLiteral("                 Generation process finish!\r"
+                                            "         Do you want to open destination folder?");
+    showMode(0, finished);
+    EXPECT_EQ(form.Label1->text(), QString(finished).replace('\r', '\n'));
+    EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
+    form.hide();
+
+    const QString failure = QStringLiteral(
+        "12 files could not be written: Cannot write \"/media/anna/Holiday 2024/"
+        "a_folder_name_much_longer_than_the_dialog_is_wide/beach00.png\": Read-only file system");
+    showMode(1, failure);
+    const QRect at = form.Label1->geometry();
+    EXPECT_GE(at.left(), 56);
+    EXPECT_LE(at.right(), form.width() - 14);
+    EXPECT_GE(at.top(), 32);
+    EXPECT_LE(at.bottom(), 130); // above the rule over the buttons
+    const QRect needed =
+        form.Label1->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, form.Label1->text());
+    EXPECT_LE(needed.width(), at.width());
+    EXPECT_LE(needed.height(), at.height());
+    EXPECT_EQ(form.Label1->text().remove('\n').remove(' ').toStdString(),
+              QString(failure).remove(' ').toStdString());
+}
+
 TEST_F(SureFormTest, ButtonsSetTheFlagsAndClose) {
     struct Case {
         const char* name;
@@ -186,7 +213,8 @@ TEST(SureFormCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen) {
     EXPECT_EQ(prompts.position, QPoint(owner.left() + 250 - 181, owner.top() + 150 - 98));
     EXPECT_TRUE(prompts.showHint);
     EXPECT_EQ(prompts.tooltip, name41);
-    EXPECT_EQ(prompts.message, name41.left(40) + "...\nalready exist");
+    // Forty wide letters are wider than the dialog in this font: the name wraps, whole.
+    EXPECT_EQ(prompts.message.remove('\n'), name41.left(40) + "...already exist");
     EXPECT_FALSE(form.Label1->ShowHint());
     EXPECT_EQ(DialogMode, 2);
     EXPECT_EQ(DialogCancelled, 1);
