@@ -14,6 +14,7 @@
 #include "converter/video/video_state.h"
 #include "imaging/image_error.h"
 #include "imaging/resample.h"
+#include "imaging/shared_palette.h"
 
 std::string OutputResult::FailureSummary() const {
     if (FilesFailed == 0) return {};
@@ -44,6 +45,18 @@ std::string IsInputMessage(const std::string& path) {
 }
 
 using GifProgressReport = TAnimatedGif::Progress;
+
+// 16- and 256-colour pictures get their palette here, the way every still of the output does;
+// the writers take an indexed picture as it is. The icon reduces after its own resize.
+void WriteStillFile(Bitmap picture, const std::string& path, ImageFormat format,
+                    const WriteOptions& options) {
+    const int bits = options.bitsPerPixel;
+    if (format != ImageFormat::Ico && (bits == 8 || bits == 4) && !picture.indexed()) {
+        picture = ReduceWithOwnPalette(picture, bits == 4 ? 16 : 256);
+        if (bits == 4) picture.setFormat(PixelFormat::Indexed4);
+    }
+    WriteImageFile(picture, path, format, options);
+}
 
 struct WriteOutcome {
     std::string path;
@@ -90,7 +103,7 @@ private:
     }
     bool Prepare(Bitmap& picture);
     void WriteStill(Bitmap picture, const std::string& path);
-    void AddToOneFile(const Bitmap& picture);
+    void AddToOneFile(Bitmap picture);
     void WriteOneFile();
     void FrameLoop(FrameSampler& sampler);
     GifProgressReport FinishingProgress();
@@ -275,7 +288,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             if (write && Prepare(picture)) WriteStill(std::move(picture), path);
         } else {
             Bitmap picture;
-            if (Prepare(picture)) AddToOneFile(picture);
+            if (Prepare(picture)) AddToOneFile(std::move(picture));
             if (refused_ || (montage_ && montage_->Full())) return;
         }
         Report("Frames", result_.FramesReached, framesToWrite_);
@@ -316,7 +329,7 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
     stills_.Submit([picture = std::move(picture), path, format, options] {
         WriteOutcome outcome{path, {}};
         try {
-            WriteImageFile(picture, path, format, options);
+            WriteStillFile(picture, path, format, options);
         } catch (const std::exception& e) {
             outcome.error = e.what();
         }
@@ -324,7 +337,7 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
     });
 }
 
-void OutputRun::AddToOneFile(const Bitmap& picture) {
+void OutputRun::AddToOneFile(Bitmap picture) {
     if (job_.TVWall) {
         if (!montage_) {
             const int rows = std::max(job_.Rows, 1), cols = std::max(job_.Cols, 1);
@@ -344,7 +357,7 @@ void OutputRun::AddToOneFile(const Bitmap& picture) {
     if (!gif_)
         gif_ = std::make_unique<TAnimatedGif>(settings_, false, frameWidth_, frameHeight_,
                                               framesToWrite_);
-    gif_->Add(picture);
+    gif_->Add(std::move(picture));
 }
 
 GifProgressReport OutputRun::FinishingProgress() {
@@ -370,7 +383,7 @@ void OutputRun::WriteOneFile() {
                 gif.Add(montage_->Picture());
                 gif.Save(path, FinishingProgress());
             } else {
-                WriteImageFile(montage_->Picture(), path, StillImageFormat(settings_.Format),
+                WriteStillFile(montage_->Picture(), path, StillImageFormat(settings_.Format),
                                StillWriteOptions(settings_));
             }
             Count({});
