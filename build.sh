@@ -14,7 +14,7 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libimagequant-dev
     libgtest-dev libgmock-dev libgif-dev imagemagick ffmpeg
     libbenchmark-dev gifsicle libjpeg-turbo-progs
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core desktop-file-utils
 )
 
 install_packages() {

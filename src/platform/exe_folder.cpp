@@ -12,16 +12,21 @@ std::string FolderOf(const std::string& fileName) {
     return fileName.substr(0, slash + 1);
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     // readlink does not say when it truncated, so grow until the name fits with room left.
     std::vector<char> buffer(256);
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) return {};
         if (static_cast<size_t>(n) < buffer.size())
-            return FolderOf(std::string(buffer.data(), static_cast<size_t>(n)));
+            return std::string(buffer.data(), static_cast<size_t>(n));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ExecutableFolder() {
+    const std::string path = ExecutablePath();
+    return path.empty() ? std::string() : FolderOf(path);
 }
 
 } // namespace platform

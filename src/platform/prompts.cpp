@@ -12,20 +12,12 @@ namespace {
 PromptHandler realPrompts;
 PromptHandler* current = &realPrompts;
 
-std::optional<FileAnswer> runFileDialog(const FileRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(request.parent, request.title, request.folder);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    const QStringList filters = QtNameFilters(request.filters);
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex]);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return FileAnswer{dialog.selectedFiles().first(),
-                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+std::optional<FileAnswer> runFileDialog(const FileRequest& request, bool save) {
+    std::unique_ptr<QFileDialog> dialog = NewFileDialog(request, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    return FileAnswer{
+        dialog->selectedFiles().first(),
+        static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter()))};
 }
 } // namespace
 
@@ -40,11 +32,11 @@ int PromptHandler::execModal(QDialog& dialog) {
 }
 
 std::optional<FileAnswer> PromptHandler::openFile(const FileRequest& request) {
-    return runFileDialog(request, QFileDialog::AcceptOpen);
+    return runFileDialog(request, false);
 }
 
 std::optional<FileAnswer> PromptHandler::saveFile(const FileRequest& request) {
-    return runFileDialog(request, QFileDialog::AcceptSave);
+    return runFileDialog(request, true);
 }
 
 std::optional<QString> PromptHandler::chooseFolder(const FolderRequest& request) {
@@ -68,6 +60,29 @@ PromptHandler& Prompts() {
 
 void SetPromptHandler(PromptHandler* handler) {
     current = handler ? handler : &realPrompts;
+}
+
+std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save) {
+    auto dialog = std::make_unique<QFileDialog>(request.parent, request.title, request.folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = QtNameFilters(request.filters);
+    dialog->setNameFilters(filters);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog->selectNameFilter(filters[request.filterIndex]);
+    if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+int SelectedFilterIndex(const QFileDialog& dialog, const FileRequest& request) {
+    const QString selected = dialog.selectedNameFilter();
+    const QStringList full = QtNameFilters(request.filters);
+    for (int i = 0; i < full.size(); ++i)
+        if (selected == full[i] || selected == request.filters[i].description) return i;
+    return request.filterIndex;
 }
 
 void ShowMessage(QWidget* parent, const QString& text) {

@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -83,6 +85,12 @@ public:
     ScopedPromptHandler(const ScopedPromptHandler&) = delete;
     ScopedPromptHandler& operator=(const ScopedPromptHandler&) = delete;
 };
+
+// The file dialog a request asks for, not yet shown: Qt's own dialog, whose type patterns match
+// file names whatever their case (clip.MP4 shows under "*.mp4"), as the native one may not.
+std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save);
+// The zero-based type the user chose in a dialog made for the request.
+int SelectedFilterIndex(const QFileDialog& dialog, const FileRequest& request);
 
 // A plain message box with an OK button, titled with the application's name.
 void ShowMessage(QWidget* parent, const QString& text);

@@ -1,6 +1,9 @@
 #include "platform/window_frame.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -42,9 +45,60 @@ QPoint CentredOnScreen(const QSize& size) {
     return {area.width() / 2 - size.width() / 2, area.height() / 2 - size.height() / 2};
 }
 
+namespace {
+
+// Moves a window with the mouse until the left button is released.
+class ManualMove : public QObject {
+public:
+    explicit ManualMove(QWidget* window)
+        : window_(window), target_(window->pos()), last_(QCursor::pos()) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            // The window system may report the new position later; the target is ours.
+            const QPoint now = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            target_ += now - last_;
+            last_ = now;
+            if (window_) window_->move(target_);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease &&
+            !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPoint target_;
+    QPoint last_;
+};
+
+} // namespace
+
 void StartWindowDrag(QWidget* window) {
-    QWindow* handle = window ? window->window()->windowHandle() : nullptr;
-    if (handle) handle->startSystemMove();
+    if (!window) return;
+    QWidget* topLevel = window->window();
+    QWindow* handle = topLevel->windowHandle();
+    if (handle && handle->startSystemMove()) return;
+    new ManualMove(topLevel);
+}
+
+void SetOpacity(QWidget* window, double opacity) {
+    window->setWindowOpacity(opacity);
+    if (window->isVisible()) window->repaint();
+}
+
+void PreferX11() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    // Wayland stays the fallback when the X server cannot be reached.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 } // namespace platform

@@ -9,8 +9,8 @@ namespace {
 
 using namespace kit;
 
-constexpr int kWidth = 788;
-constexpr int kHeight = 528;
+constexpr int kWidth = 790;
+constexpr int kHeight = 530;
 constexpr int kBarHeight = 27;
 constexpr QRect kContent(10, 34, 768, 432); // light panel holding every control but the bottom row
 constexpr int kColumnSplit = 503;           // between the player and the settings column

@@ -15,7 +15,7 @@
 namespace skin {
 
 // ---- main window (client 790 x 530) ----
-QImage MainBackground();      // 788 x 528, at 0, 0
+QImage MainBackground();      // 790 x 530, at 0, 0: the whole window
 QImage ExitButtonStrip();     // 180 x 21, button at 730, 1
 QImage MinimizeButtonStrip(); // 108 x 21, button at 703, 1
 QImage MenuButtonStrip();     // 120 x 23, button at 631, 2
@@ -85,6 +85,10 @@ QImage FrameEditButtonStrip(FrameEdit edit); // 156 x 28
 // ---- effect chooser (client 202 x 529) ----
 QImage EffectChooserBackground(); // 202 x 529, title "Effects" in its top strip
 QImage EffectStrip(int index);    // 768 x 40, button at 4, 28 + 40 * index; null outside 0..11
+
+// ---- set-up wizard and uninstaller ----
+QImage SetupSidePicture(); // 164 x 312, the left side of the first and last pages
+QImage SetupFolderIcon();  // 32 x 32, transparent around the folder
 
 // ---- the program's icon (window icons) ----
 QImage AppIcon(int size); // size x size

@@ -81,6 +81,7 @@ QPushButton[flat="true"], QToolButton {
 }
 QPushButton[flat="true"]:hover, QToolButton:hover { background: #ffffff; border-color: %3; }
 QPushButton[flat="true"]:pressed, QToolButton:pressed { background: #d5dbe2; }
+QPushButton[flat="true"]:focus, QToolButton:focus { border-color: %3; }
 QScrollArea { border: none; background: transparent; }
 QScrollBar:horizontal { height: 12px; background: #dfe3e8; border: none; }
 QScrollBar::handle:horizontal { background: #a5aeb9; border-radius: 4px; margin: 2px; min-width: 24px; }

@@ -39,7 +39,7 @@ struct Picture {
 std::vector<Picture> AllPictures() {
     using namespace skin;
     std::vector<Picture> all = {
-        {"MainBackground", MainBackground, 788, 528, false},
+        {"MainBackground", MainBackground, 790, 530, false},
         {"ExitButtonStrip", ExitButtonStrip, 180, 21, true},
         {"MinimizeButtonStrip", MinimizeButtonStrip, 108, 21, true},
         {"MenuButtonStrip", MenuButtonStrip, 120, 23, true},
@@ -66,6 +66,7 @@ std::vector<Picture> AllPictures() {
         {"PreviewPlayButtonStrip", PreviewPlayButtonStrip, 116, 28, true},
         {"PreviewStopButtonStrip", PreviewStopButtonStrip, 116, 28, true},
         {"EffectChooserBackground", EffectChooserBackground, 202, 529, false},
+        {"SetupSidePicture", SetupSidePicture, 164, 312, false},
     };
     for (int i = 0; i < 6; ++i) {
         all.push_back({"PlayerButtonStrip " + std::to_string(i),
@@ -132,6 +133,7 @@ TEST(Skin, OutOfRangeRequestsGiveNullImages) {
     EXPECT_TRUE(skin::EffectIcon(0, 0).isNull());
     EXPECT_TRUE(skin::AppIcon(0).isNull());
     EXPECT_EQ(skin::AppIcon(48).size(), QSize(48, 48));
+    EXPECT_EQ(skin::SetupFolderIcon().size(), QSize(32, 32));
 }
 
 // The timeline is painted by stamping the fill column once per filled track column (x = 6 ...

@@ -103,9 +103,11 @@ Bitmap BilinearResize(const Bitmap& source, int width, int height) {
 }
 
 bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, const std::string& effect,
-               EffectNoise& noise) {
+               EffectNoise& noise, int shownWidth, int shownHeight) {
     if (frame.empty() || clip.width() <= 0 || clip.height() <= 0) return false;
-    const FrameRect fitted = FitFrame(frame.width(), frame.height(), clip);
+    const bool shownSize = shownWidth > 0 && shownHeight > 0;
+    const FrameRect fitted = FitFrame(shownSize ? shownWidth : frame.width(),
+                                      shownSize ? shownHeight : frame.height(), clip);
     Bitmap black(clip.width(), clip.height(), PixelFormat::Bgr24);
     canvas.draw(black, clip.left, clip.top);
     frame = BilinearResize(frame, fitted.width(), fitted.height());

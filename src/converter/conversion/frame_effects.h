@@ -38,7 +38,8 @@ Bitmap BilinearResize(const Bitmap& source, int width, int height);
 
 // ShowFrame without the window: fills the clip of the canvas with black, fits the frame into it,
 // resizes the frame there (the frame bitmap becomes the displayed picture), applies the preview
-// effect and draws the frame at the fitted rectangle. A frame of zero size draws nothing and
-// returns false.
+// effect and draws the frame at the fitted rectangle. The fit keeps the proportions of
+// shownWidth x shownHeight when both are positive (a picture of non-square pixels, shown at its
+// display aspect), else the frame's own. A frame of zero size draws nothing and returns false.
 bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, const std::string& effect,
-               EffectNoise& noise);
+               EffectNoise& noise, int shownWidth = 0, int shownHeight = 0);

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 
 #include "build_settings.h"
+#include "controls/picture_box.h"
 #include "controls/zup_button.h"
-#include "converter/shell/picture_box.h"
 #include "platform/shell_open.h"
 #include "platform/window_frame.h"
 #include "skin/skin.h"

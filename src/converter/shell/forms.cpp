@@ -15,6 +15,7 @@ void CreateForms() {
     logo_flash = new Tlogo_flash;
     sure_Form = new Tsure_Form;
     Form3 = new TForm3;
+    Form1->AttachEffectChooser(*Form3);
     Form_wait = new TForm_wait;
 }
 

@@ -1,32 +1,33 @@
 #pragma once
 
 #include <QImage>
-#include <QTimer>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "controls/zup_button.h"
-#include "converter/video/video_source.h"
-#include "core/bitmap.h"
-#include "platform/prompts.h"
+#include "converter/conversion/effect_chooser_form.h"
+#include "converter/conversion/frame_list.h"
+#include "converter/video/job_settings.h"
+#include "converter/video/video_controls.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QRadioButton;
-class QSpinBox;
-class QToolButton;
+class TCaptureControls;
+class TMarkerDrag;
 class TMouseHook;
+class TOpenVideo;
+class TOutputSizeControls;
 class TPictureBox;
+class TPlayback;
+class TPreview;
+class TRangeControls;
 
-// The main window: its skinned frame and every control of its layout. The video, range, size
-// and conversion behaviours attach to the controls and handlers below.
-class TForm1 : public QWidget {
+// The main window: the skinned frame, the controls of its layout and the wiring between them and
+// the video features (converter/video), which hold the behaviour.
+class TForm1 : public QWidget, public TVideoControls {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -37,52 +38,6 @@ public:
     TZUPButton* MIN_BUTTON;
     TZUPButton* ZUPButton3; // menu
     TZUPButton* ZUPButton4; // Facebook
-    TZUPButton* OPEN_BUTTON;
-    QLineEdit* path;
-    QFrame* Panel3;
-    TPictureBox* display;
-    TZUPButton* PLAY_BUTTON;
-    TZUPButton* PAUSE_BUTTON;
-    TZUPButton* STOP_BUTTON;
-    TZUPButton* PREV_BUTTON;
-    TZUPButton* NEXT_BUTTON;
-    TZUPButton* CAP_BUTTON;
-    TPictureBox* PaintBox1; // timeline
-    QFrame* Panel1;
-    TPictureBox* Image3; // start marker
-    QFrame* Panel2;
-    TPictureBox* Image4; // end marker
-    TPictureBox* work_image;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QLineEdit* SH_EDIT;
-    QLineEdit* SM_EDIT;
-    QLineEdit* SS_EDIT;
-    QLineEdit* EH_EDIT;
-    QLineEdit* EM_EDIT;
-    QLineEdit* ES_EDIT;
-    QLabel* duration_info;
-    QLabel* frame_info;
-    QLabel* size_info;
-    QLabel* fps_info;
-    QLabel* aspect_info;
-    QLabel* work_info;
-    QComboBox* ComboBox2;
-    QSpinBox* pic_width;
-    QSpinBox* pic_height;
-    QCheckBox* CheckBox5;
-    QComboBox* ComboBox1;
-    QDoubleSpinBox* IPS;
-    QLabel* total_info;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QSpinBox* row_info;
-    QSpinBox* col_info;
-    QSpinBox* space_info;
-    QFrame* Bevel1;
-    TPictureBox* effects_Image;
-    QLabel* Label11;        // the current effect's name
-    TZUPButton* ZUPButton1; // effects
     TZUPButton* RUN_BUTTON;
     TZUPButton* HELP_BUTTON;
     TZUPButton* HOME_BUTTON;
@@ -93,15 +48,25 @@ public:
     QAction* CheckUpdate1; // "Support Twitter"
     QAction* About1;
 
-    QImage Image1;       // timeline background
-    QImage Image2;       // timeline fill column
-    QImage main_button3; // the dialog buttons' sprite sheet
-    platform::FileRequest OpenDialog1;
-    QTimer Timer1; // playback refresh
-    std::unique_ptr<TVideoSource> FAVProbe;
-    std::unique_ptr<Bitmap> FrameBitmap;
-    std::unique_ptr<Bitmap> TimelineBitmap;
+    QImage main_button3;            // the dialog buttons' sprite sheet
+    std::vector<QImage> ImageList1; // the twelve effect thumbnails, 32 x 32
     std::unique_ptr<TMouseHook> MouseHook;
+
+    QString ExeFolder; // ends in "/"
+    QString LastOutputPath;
+    TFrameList FrameList;
+
+    // The video features, one per behaviour.
+    TPreview& Preview() { return *preview_; }
+    TPlayback& Playback() { return *playback_; }
+    TRangeControls& Range() { return *range_; }
+    TMarkerDrag& MarkerDrag() { return *markerDrag_; }
+    TOutputSizeControls& OutputSize() { return *outputSize_; }
+    TOpenVideo& Opening() { return *open_; }
+    TCaptureControls& Capture() { return *capture_; }
+
+    // What a conversion takes from this window, read now.
+    JobSettings ReadJobSettings() const;
 
     void FormCreate();
     void FormShow();
@@ -116,12 +81,15 @@ public:
     void About1Click();
     void ZUPButton4Click();
     void ZUPButton2Click();
+    void ZUPButton1Click(); // opens the effect chooser
+    // Takes the chooser's choices and moves it along with the window.
+    void AttachEffectChooser(TForm3& chooser);
     void FormKeyDown(int key);
     void FormKeyUp(int key);
     // Releases what the window owns; a close is never refused.
     void FormCloseQuery();
 
-    // The player handlers; Space runs them too.
+    // The player handlers Space runs.
     void PLAY_BUTTONClick();
     void PAUSE_BUTTONClick();
 
@@ -132,8 +100,6 @@ public:
     bool released() const { return released_; }
 
 signals:
-    void playClicked();
-    void pauseClicked();
     // The window has closed and released everything: the program ends.
     void closed();
 
@@ -144,8 +110,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The layout, one panel at a time (main_window_layout.cpp).
     void buildLayout();
+    void buildTitleBar();
+    void buildFileRowAndDisplay();
+    void buildPlayerRow();
+    void buildTimeline();
+    void buildInformationPanel();
+    void buildOutputSizePanel();
+    void buildSamplingPanel();
+    void buildEffectBox();
+    void buildBottomRow();
 
+    void createFeatures();
+    void connectShellHandlers();
+    void connectVideoHandlers();
+    void chooseEffect(int tag);
+    void showMessageDialog(int mode, const QString& message, const QString& fileName);
+
+    std::unique_ptr<TPreview> preview_;
+    std::unique_ptr<TPlayback> playback_;
+    std::unique_ptr<TRangeControls> range_;
+    std::unique_ptr<TMarkerDrag> markerDrag_;
+    std::unique_ptr<TOutputSizeControls> outputSize_;
+    std::unique_ptr<TOpenVideo> open_;
+    std::unique_ptr<TCaptureControls> capture_;
+    QPointer<TForm3> chooser_;
     bool released_ = false;
     bool closeDeferred_ = false;
 };

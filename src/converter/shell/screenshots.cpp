@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include "converter/shell/forms.h"
+#include "converter/video/capture_controls.h"
+#include "converter/video/open_video.h"
+#include "converter/video/playback.h"
+#include "platform/prompts.h"
+#include "platform/running_loop.h"
 #include "platform/window_frame.h"
 
 namespace {
@@ -18,6 +26,43 @@ bool save(QWidget* window, const QString& folder, const QString& name) {
     const bool saved = window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     window->hide();
     return saved;
+}
+
+// What the screen shows over the rectangle: windows side by side, as the user sees them.
+bool saveScreen(const QRect& area, const QString& folder, const QString& name) {
+    QApplication::processEvents();
+    platform::PumpFor(100);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
+    return shot.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The main window with a video, the effect chooser pulled out beside it, and the capture
+// dialog.
+bool videoScreenshots(const QString& video, const QString& folder) {
+    bool ok = true;
+    Form1->show();
+    Form1->Opening().OpenFile(video);
+    Form1->Playback().PaintBox1MouseDown(6 + 60);
+    ok &= save(Form1, folder, QStringLiteral("main_window_video"));
+
+    Form1->show();
+    Form1->ZUPButton1Click();
+    ok &= saveScreen(Form1->geometry().united(Form3->geometry()), folder,
+                     QStringLiteral("effect_chooser_open"));
+    Form3->EffectButtonClick(3); // "Emboss"
+    ok &= save(Form1, folder, QStringLiteral("main_window_effect"));
+    Form1->show();
+
+    platform::FileRequest request;
+    request.parent = Form1;
+    request.filters = TCaptureControls::Filters();
+    request.filterIndex = 2;
+    request.folder = QFileInfo(video).absolutePath();
+    std::unique_ptr<QFileDialog> dialog = platform::NewFileDialog(request, true);
+    dialog->resize(640, 420);
+    ok &= save(dialog.get(), folder, QStringLiteral("capture_dialog"));
+    return ok;
 }
 
 } // namespace
@@ -58,6 +103,8 @@ int TakeScreenshots(const QString& folder) {
     ok &= save(RUN_FORM, folder, QStringLiteral("output_window"));
     ok &= save(Form3, folder, QStringLiteral("effect_chooser"));
     ok &= save(Form_wait, folder, QStringLiteral("progress_window"));
+    const QString video = qEnvironmentVariable("LUMAFLIP_SCREENSHOT_VIDEO");
+    if (!video.isEmpty()) ok &= videoScreenshots(video, folder);
     Form1->hide();
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "platform/window_frame.h"
 #include "skin/skin.h"
 
 Tlogo_flash::Tlogo_flash(QWidget* parent)
@@ -63,7 +64,7 @@ void Tlogo_flash::clickStep() {
 
 void Tlogo_flash::setOpacityByte(int value) {
     opacityByte_ = value;
-    setWindowOpacity(value / 255.0);
+    platform::SetOpacity(this, value / 255.0);
 }
 
 void Tlogo_flash::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "converter/video/video_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -8,9 +9,22 @@
 #include <numeric>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "converter/video/time_base.h"
 
 namespace {
+
+// A seek that lands late steps back this far first, then twice as far each time.
+constexpr int64_t kFirstStepBackUs = 1000000;
+
+int64_t NextStepBack(int64_t back, int64_t position) {
+    if (back == 0) return kFirstStepBackUs;
+    return back > position / 2 ? position : back * 2;
+}
+
+// Far more than any decoder holds back: frame threads and reordering delay.
+constexpr int kMaxDrainFailures = 64;
 
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char buffer[512];
@@ -63,6 +77,11 @@ bool TVideoSource::LoadLibraries(const std::string& folder) {
 bool TVideoSource::Open(const std::string& fileName) {
     Close();
     if (!LibrariesLoaded()) return Fail("libraries not loaded.");
+    // Opening a FIFO or a device can block for ever or read without end; what does not exist
+    // is left to FFmpeg, whose image sequences are patterns such as "img%03d.png".
+    if (struct stat status; ::stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return Fail(fileName + ": " +
+                    (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file"));
 
     AVFormatContext* raw = nullptr;
     // On failure FFmpeg frees the context itself.
@@ -78,7 +97,8 @@ bool TVideoSource::Open(const std::string& fileName) {
     PacketPtr packet(api_.av_packet_alloc(), {&api_});
     FramePtr decoded(api_.av_frame_alloc(), {&api_});
     FramePtr picture(api_.av_frame_alloc(), {&api_});
-    if (!packet || !decoded || !picture) return Fail(fileName + ": out of memory");
+    FramePtr pending(api_.av_frame_alloc(), {&api_});
+    if (!packet || !decoded || !picture || !pending) return Fail(fileName + ": out of memory");
 
     for (unsigned i = 0; i < raw->nb_streams; ++i) {
         if (raw->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
@@ -90,6 +110,7 @@ bool TVideoSource::Open(const std::string& fileName) {
     packet_ = std::move(packet);
     decoded_ = std::move(decoded);
     picture_ = std::move(picture);
+    pending_ = std::move(pending);
     fileName_ = fileName;
     return true;
 }
@@ -100,6 +121,8 @@ void TVideoSource::Close() {
     packet_.reset();
     decoded_.reset();
     picture_.reset();
+    pending_.reset();
+    havePending_ = false;
     converter_.Reset();
     fileName_.clear();
     videoStream_ = -1;
@@ -157,29 +180,64 @@ bool TVideoSource::Seek(int64_t positionUs) {
     if (std::strcmp(format_->iformat->name, "image2") == 0)
         return Fail("\"image2\" format cannot to be seeked.");
 
-    const AVStream* stream = format_->streams[videoStream_];
-    int64_t position = positionUs < 0 ? 0 : positionUs;
-    int64_t target = MicrosecondsToTicks(position, stream->time_base.num, stream->time_base.den);
-    if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)
-        target += stream->start_time;
-
-    if (codec_) api_.avcodec_flush_buffers(codec_.get());
+    const int64_t position = positionUs < 0 ? 0 : positionUs;
     api_.av_frame_unref(picture_.get());
-    draining_ = false;
     framePtsUs_ = kNoTimeUs;
     pictureReady_ = false;
-    atEof_ = false;
+    ResetDecoding();
+    const std::string failed = Format("could not seek to position %0.3f seconds", position / 1e6);
+    // Without a decoder there is no picture to check the landing by.
+    if (!codec_ && !OpenCodec()) return SeekDemuxer(position) || Fail(failed);
 
-    int r;
-    if (position > 0) {
-        r = api_.av_seek_frame(format_.get(), videoStream_, target, 0);
-    } else {
-        r = api_.av_seek_frame(format_.get(), videoStream_, 0, AVSEEK_FLAG_BACKWARD);
-        if (r < 0) r = api_.av_seek_frame(format_.get(), videoStream_, 0, 0);
+    // Asked to go backward, most containers land on the key frame at or before the position;
+    // those without an index (MPEG-TS, MPEG-PS) land near it and decode from the next key frame,
+    // which may be later. Those step back further, farther each time, until the first picture
+    // is not late: the caller then decodes forward to the position.
+    for (int64_t back = 0;; back = NextStepBack(back, position)) {
+        const int64_t from = position - back;
+        ResetDecoding();
+        if (!SeekDemuxer(from)) {
+            if (from <= 0) return Fail(failed);
+            // A container that cannot seek by time here will not a little earlier either.
+            back = position;
+            continue;
+        }
+        Decoded result = DecodeInto(*pending_);
+        if (result == Decoded::Picture) {
+            int64_t at = PictureTimeUs(*pending_);
+            if (from <= 0 || at == kNoTimeUs || at <= position) {
+                havePending_ = true;
+                return true;
+            }
+        } else if (result == Decoded::End) {
+            if (from <= 0) return EndOfStream();
+        } else {
+            return false;
+        }
     }
-    if (r < 0) return Fail(Format("could not seek to position %0.3f seconds", position / 1e6));
-    if (format_->pb && format_->pb->eof_reached) return EndOfStream();
-    return true;
+}
+
+void TVideoSource::ResetDecoding() {
+    if (codec_) api_.avcodec_flush_buffers(codec_.get());
+    api_.av_frame_unref(pending_.get());
+    havePending_ = false;
+    draining_ = false;
+    atEof_ = false;
+}
+
+bool TVideoSource::SeekDemuxer(int64_t positionUs) {
+    const AVStream* stream = format_->streams[videoStream_];
+    if (positionUs <= 0) {
+        if (api_.av_seek_frame(format_.get(), videoStream_, 0, AVSEEK_FLAG_BACKWARD) >= 0)
+            return true;
+        if (api_.av_seek_frame(format_.get(), videoStream_, 0, 0) >= 0) return true;
+        // Streams without timestamps (raw H.264) seek by none: back to the first byte.
+        return api_.av_seek_frame(format_.get(), videoStream_, 0, AVSEEK_FLAG_BYTE) >= 0;
+    }
+    int64_t target = MicrosecondsToTicks(positionUs, stream->time_base.num, stream->time_base.den);
+    if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)
+        target += stream->start_time;
+    return api_.av_seek_frame(format_.get(), videoStream_, target, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 bool TVideoSource::OpenCodec() {
@@ -207,19 +265,48 @@ bool TVideoSource::EndOfStream() {
     return Fail("stream eof reached.");
 }
 
-void TVideoSource::KeepPicture() {
+int64_t TVideoSource::PictureTimeUs(const AVFrame& frame) const {
     const AVStream* stream = format_->streams[videoStream_];
     // The picture's own presentation time: decoding times run out of order with B-frames.
-    int64_t pts = decoded_->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE) {
-        framePtsUs_ = kNoTimeUs;
-    } else {
-        if (stream->start_time != AV_NOPTS_VALUE) pts -= stream->start_time;
-        framePtsUs_ = TicksToMicroseconds(pts, stream->time_base.num, stream->time_base.den);
+    int64_t pts = frame.best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) return kNoTimeUs;
+    if (stream->start_time != AV_NOPTS_VALUE) pts -= stream->start_time;
+    return TicksToMicroseconds(pts, stream->time_base.num, stream->time_base.den);
+}
+
+TVideoSource::Decoded TVideoSource::DecodeInto(AVFrame& frame) {
+    // A decoder that keeps failing while it empties ends the input rather than the program.
+    int failuresWhileDraining = 0;
+    for (;;) {
+        int r = api_.avcodec_receive_frame(codec_.get(), &frame);
+        if (r >= 0) return Decoded::Picture;
+        if (r == AVERROR_EOF) return Decoded::End;
+        if (draining_) {
+            // Past the input's end the decoder hands back the pictures it still holds; one of
+            // them may fail to decode while later ones still come.
+            if (r == AVERROR(EAGAIN) || ++failuresWhileDraining > kMaxDrainFailures)
+                return Decoded::End;
+            continue;
+        }
+        // Any other decoding error skips the damaged picture: the next packet may decode again.
+        r = api_.av_read_frame(format_.get(), packet_.get());
+        if (r == AVERROR(EAGAIN)) {
+            Fail("no data, please try again.");
+            return Decoded::Failed;
+        }
+        if (r == AVERROR_EOF || (r < 0 && format_->pb && format_->pb->eof_reached)) {
+            draining_ = true;
+            api_.avcodec_send_packet(codec_.get(), nullptr);
+            continue;
+        }
+        if (r < 0) {
+            Fail(Format("unknown error #%d.", r));
+            return Decoded::Failed;
+        }
+        if (packet_->stream_index == videoStream_)
+            api_.avcodec_send_packet(codec_.get(), packet_.get()); // damaged packets are dropped
+        api_.av_packet_unref(packet_.get());
     }
-    api_.av_frame_unref(picture_.get());
-    api_.av_frame_move_ref(picture_.get(), decoded_.get());
-    pictureReady_ = true;
 }
 
 bool TVideoSource::ReadNextFrame() {
@@ -227,27 +314,21 @@ bool TVideoSource::ReadNextFrame() {
     if (!NeedVideoStream()) return false;
     if (!codec_ && !OpenCodec()) return false;
 
-    for (;;) {
-        int r = api_.avcodec_receive_frame(codec_.get(), decoded_.get());
-        if (r >= 0) {
-            KeepPicture();
-            return true;
-        }
-        // Past the input's end the decoder hands back the pictures it still holds, then EOF.
-        if (draining_ || r == AVERROR_EOF) return EndOfStream();
-        // Any other decoding error skips the damaged picture: the next packet may decode again.
-        r = api_.av_read_frame(format_.get(), packet_.get());
-        if (r == AVERROR(EAGAIN)) return Fail("no data, please try again.");
-        if (r == AVERROR_EOF || (r < 0 && format_->pb && format_->pb->eof_reached)) {
-            draining_ = true;
-            api_.avcodec_send_packet(codec_.get(), nullptr);
-            continue;
-        }
-        if (r < 0) return Fail(Format("unknown error #%d.", r));
-        if (packet_->stream_index == videoStream_)
-            api_.avcodec_send_packet(codec_.get(), packet_.get()); // damaged packets are dropped
-        api_.av_packet_unref(packet_.get());
+    if (havePending_) {
+        // The picture a seek decoded to find where it landed.
+        havePending_ = false;
+        std::swap(picture_, pending_);
+        api_.av_frame_unref(pending_.get());
+    } else {
+        Decoded result = DecodeInto(*decoded_);
+        if (result == Decoded::End) return EndOfStream();
+        if (result == Decoded::Failed) return false;
+        std::swap(picture_, decoded_);
+        api_.av_frame_unref(decoded_.get());
     }
+    framePtsUs_ = PictureTimeUs(*picture_);
+    pictureReady_ = true;
+    return true;
 }
 
 bool TVideoSource::SetOutputBits(int bits) {

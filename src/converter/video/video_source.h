@@ -84,7 +84,11 @@ private:
     bool NeedVideoStream();
     bool OpenCodec();
     bool EndOfStream();
-    void KeepPicture();
+    enum class Decoded { Picture, End, Failed }; // Failed has set LastError
+    Decoded DecodeInto(AVFrame& frame);
+    int64_t PictureTimeUs(const AVFrame& frame) const;
+    void ResetDecoding();
+    bool SeekDemuxer(int64_t positionUs);
     int PictureRotation() const { return upright_ ? rotation_ : 0; }
 
     // Declared first so that it is destroyed last: every handle below frees through it.
@@ -96,6 +100,8 @@ private:
     PacketPtr packet_;
     FramePtr decoded_; // work frame of the decoder
     FramePtr picture_; // the one picture kept for CopyPictureTo
+    FramePtr pending_; // the first picture after a seek, for the next ReadNextFrame
+    bool havePending_ = false;
     PictureConverter converter_{api_};
 
     std::string fileName_;

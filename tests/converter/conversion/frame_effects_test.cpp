@@ -225,3 +225,14 @@ TEST(ShowFrame, FitsResizesAndDrawsWithBlackBars) {
     EXPECT_FALSE(ShowFrame(canvas, {0, 0, 478, 318}, empty, "None", noise));
     EXPECT_EQ(canvas, before);
 }
+
+// 640 x 360 stored with pixels a third wider than high shows as 853 x 360: full width.
+TEST(ShowFrame, FitsTheShownSizeOfNonSquarePixels) {
+    Bitmap canvas(478, 318, PixelFormat::Bgr24);
+    Bitmap frame(640, 360, PixelFormat::Bgra32);
+    frame.fill({10, 200, 30});
+    EffectNoise noise(3);
+    ASSERT_TRUE(ShowFrame(canvas, {0, 0, 478, 318}, frame, "None", noise, 853, 360));
+    EXPECT_EQ(frame.width(), 478);
+    EXPECT_EQ(frame.height(), 202); // 318 - 2 x Round((318 - 360 / (853 / 478.0)) / 2)
+}

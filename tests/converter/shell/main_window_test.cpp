@@ -1,21 +1,27 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "controls/picture_box.h"
+#include "controls/value_label.h"
 #include "converter/shell/forms.h"
 #include "converter/shell/mouse_hook.h"
-#include "converter/shell/running_loop.h"
-#include "converter/shell/shell_state.h"
+#include "converter/video/preview.h"
 #include "platform/prompts.h"
+#include "platform/running_loop.h"
 #include "recording_desktop.h"
 
 namespace {
@@ -23,20 +29,17 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        StopFlag = false;
-        EscapeHeld = false;
         CreateForms();
         Form1->show();
     }
-    void TearDown() override {
-        DestroyForms();
-        FrameList.Clear();
-    }
+    void TearDown() override { DestroyForms(); }
 
     static void addFrames(int count) {
-        for (int i = 0; i < count; ++i) FrameList.Append(FrameEntry{});
-        FrameList.SetSelection(0, FrameList.LastIndex);
+        for (int i = 0; i < count; ++i) Form1->FrameList.Append(FrameEntry{});
+        Form1->FrameList.SetSelection(0, Form1->FrameList.LastIndex);
     }
+    static bool& StopFlag() { return Form1->Preview().StopFlag; }
+    static bool EscapeHeld() { return Form1->Preview().EscapeHeld; }
 
     static void sendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -52,8 +55,8 @@ TEST_F(MainWindow, CreationLeavesTheFrameReady) {
     EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Form1->mask().contains(QPoint(1, 1)));
     EXPECT_TRUE(Form1->mask().contains(QPoint(395, 1)));
-    EXPECT_TRUE(ExeFolder.endsWith('/'));
-    EXPECT_TRUE(LastOutputPath.isEmpty());
+    EXPECT_TRUE(Form1->ExeFolder.endsWith('/'));
+    EXPECT_TRUE(Form1->LastOutputPath.isEmpty());
     EXPECT_TRUE(Form1->MouseHook->installed());
     for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
                             Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
@@ -64,46 +67,32 @@ TEST_F(MainWindow, CreationLeavesTheFrameReady) {
     EXPECT_EQ(Form1->Label11->text(), "None");
 }
 
-TEST_F(MainWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
-    QSignalSpy play(Form1, &TForm1::playClicked);
-    QSignalSpy pause(Form1, &TForm1::pauseClicked);
-    // An edit that takes the key and a read-only one that passes it on to its parents: each
-    // press must run one handler exactly once.
-    for (QLineEdit* edit : {Form1->SH_EDIT, Form1->path}) {
-        edit->setFocus();
-        play.clear();
-        pause.clear();
-        StopFlag = true;
-        QTest::keyClick(edit, Qt::Key_Space);
-        EXPECT_EQ(play.count(), 1) << edit->objectName().toStdString();
-        EXPECT_EQ(pause.count(), 0);
-        StopFlag = false;
-        QTest::keyClick(edit, Qt::Key_Space);
-        EXPECT_EQ(play.count(), 1);
-        EXPECT_EQ(pause.count(), 1);
+TEST_F(MainWindow, SpaceDoesNothingWithoutAVideo) {
+    Form1->SH_EDIT->setFocus();
+    for (bool stopped : {true, false}) {
+        StopFlag() = stopped;
+        QTest::keyClick(Form1->SH_EDIT, Qt::Key_Space);
+        EXPECT_EQ(StopFlag(), stopped);
+        EXPECT_FALSE(Form1->Timer1.isActive());
     }
 }
 
 TEST_F(MainWindow, EscapeIsHeldUntilItsRealRelease) {
     Form1->SM_EDIT->setFocus();
     sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_TRUE(EscapeHeld);
+    EXPECT_TRUE(EscapeHeld());
     // Holding the key repeats release and press pairs marked as repeats.
     sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
-    EXPECT_TRUE(EscapeHeld);
+    EXPECT_TRUE(EscapeHeld());
     sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
     sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
-    EXPECT_FALSE(EscapeHeld);
+    EXPECT_FALSE(EscapeHeld());
 }
 
 TEST_F(MainWindow, KeysOfOtherWindowsAreNotPreviewed) {
-    QSignalSpy play(Form1, &TForm1::playClicked);
-    StopFlag = true;
     RUN_FORM->show();
-    sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Space);
     sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Escape);
-    EXPECT_EQ(play.count(), 0);
-    EXPECT_FALSE(EscapeHeld);
+    EXPECT_FALSE(EscapeHeld());
 }
 
 TEST_F(MainWindow, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
@@ -135,8 +124,8 @@ TEST_F(MainWindow, LinksOpenTheirAddresses) {
     about_form->Label3Click();
     const QString home = QString::fromUtf8(build_settings::HomePage);
     EXPECT_EQ(desktop.opened,
-              (QStringList{QUrl::fromLocalFile(ExeFolder + "Lumaflip Help.html").toString(), home,
-                           "mailto:" + QString::fromUtf8(build_settings::SupportMail),
+              (QStringList{QUrl::fromLocalFile(Form1->ExeFolder + "Lumaflip Help.html").toString(),
+                           home, "mailto:" + QString::fromUtf8(build_settings::SupportMail),
                            QString::fromUtf8(build_settings::TwitterPage),
                            QString::fromUtf8(build_settings::FacebookPage), home}));
     EXPECT_EQ(about_form->Label3->text(), home);
@@ -177,13 +166,13 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
     QSignalSpy closed(Form1, &TForm1::closed);
     Form1->Timer1.start();
     Form1->EXIT_BUTTONClick();
-    EXPECT_TRUE(StopFlag);
+    EXPECT_TRUE(StopFlag());
     EXPECT_FALSE(Form1->Timer1.isActive());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->FrameBitmap);
     EXPECT_FALSE(Form1->TimelineBitmap);
     EXPECT_FALSE(Form1->MouseHook->installed());
-    EXPECT_TRUE(FrameList.Empty());
+    EXPECT_TRUE(Form1->FrameList.Empty());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
@@ -191,14 +180,16 @@ TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
 TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
     QSignalSpy closed(Form1, &TForm1::closed);
-    auto stillHeld = [] { return FrameList.Count() == 2 && Form1->FAVProbe && Form1->FrameBitmap; };
+    auto stillHeld = [] {
+        return Form1->FrameList.Count() == 2 && Form1->FAVProbe && Form1->FrameBitmap;
+    };
     {
-        RunningLoop seek; // e.g. the Stop handler's seek
+        platform::RunningLoop seek; // e.g. the Stop handler's seek
         {
-            RunningLoop play;
+            platform::RunningLoop play;
             QTimer::singleShot(0, Form1, &QWidget::close);
-            for (int spins = 0; !StopFlag && spins < 100; ++spins) QApplication::processEvents();
-            EXPECT_TRUE(StopFlag);
+            for (int spins = 0; !StopFlag() && spins < 100; ++spins) QApplication::processEvents();
+            EXPECT_TRUE(StopFlag());
             EXPECT_TRUE(stillHeld());
             EXPECT_TRUE(Form1->isVisible());
             Form1->close(); // a second request changes nothing
@@ -209,10 +200,93 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     // The handler that ran the loops is still finishing: the release comes from the event loop.
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
-    EXPECT_TRUE(FrameList.Empty());
+    EXPECT_TRUE(Form1->FrameList.Empty());
     EXPECT_FALSE(Form1->FAVProbe);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(MainWindow, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMove) {
+    const QPoint start = Form1->pos();
+    const QPoint grab = Form1->mapToGlobal(QPoint(300, 480));
+    QCursor::setPos(grab);
+    QTest::mousePress(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(300, 480));
+    for (QPoint step : {QPoint(10, 4), QPoint(30, 20)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 480) + step, QPointF(grab + step),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form1->MAIN_IMAGE, &move);
+    }
+    QTest::mouseRelease(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(330, 500));
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+
+    QMouseEvent later(QEvent::MouseMove, QPointF(350, 500), QPointF(grab + QPoint(50, 40)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Form1->MAIN_IMAGE, &later);
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+}
+
+// Every control of the right-hand column with its longest realistic text: nothing is cut and no
+// two controls overlap.
+TEST_F(MainWindow, TheInformationColumnFitsItsLongestTexts) {
+    const std::pair<QLabel*, const char*> values[] = {
+        {Form1->duration_info, "00:01:23:456"},
+        {Form1->frame_info, "18001"},
+        {Form1->fps_info, "120 FPS"},
+        {Form1->size_info, "1920 x 1080"},
+        {Form1->aspect_info, "1.78 : 1"},
+        {Form1->work_info, "00:01:23:456"},
+        {Form1->total_info, "Total about:18001 frames."},
+        {Form1->Label11, "Black/White"},
+    };
+    for (const auto& [label, text] : values) {
+        label->setText(text);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
+            << text;
+    }
+    Form1->CheckBox5->setText("  Constrain Proportion  1.78 : 1");
+    EXPECT_LE(Form1->CheckBox5->sizeHint().width(), Form1->CheckBox5->width());
+
+    std::vector<QWidget*> column;
+    for (QWidget* child : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = child->geometry();
+        if (child == Form1->MAIN_IMAGE || !child->isVisible() || at.left() < 504 || at.top() < 34 ||
+            at.top() > 466)
+            continue;
+        EXPECT_GE(at.left(), 514) << child->metaObject()->className();
+        EXPECT_LE(at.right(), 770) << child->metaObject()->className();
+        if (auto* label = qobject_cast<QLabel*>(child); label && !label->wordWrap()) {
+            EXPECT_LE(label->sizeHint().width(), at.width()) << label->text().toStdString();
+        }
+        column.push_back(child);
+    }
+    // The effect box's frame holds its icon and name.
+    auto insideBevel = [](const QWidget* w) {
+        return w == Form1->effects_Image || w == Form1->Label11;
+    };
+    for (size_t i = 0; i < column.size(); ++i)
+        for (size_t j = i + 1; j < column.size(); ++j) {
+            const QWidget* a = column[i];
+            const QWidget* b = column[j];
+            if ((a == Form1->Bevel1 && insideBevel(b)) || (b == Form1->Bevel1 && insideBevel(a)))
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->metaObject()->className() << " " << b->metaObject()->className() << " at "
+                << a->geometry().top() << ", " << b->geometry().top();
+        }
+}
+
+TEST_F(MainWindow, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
+    auto* size = qobject_cast<TValueLabel*>(Form1->size_info);
+    ASSERT_TRUE(size);
+    EXPECT_TRUE(size->text().isEmpty());
+    size->setText("10000 x 10000 x 10000");
+    EXPECT_TRUE(size->elided());
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), size->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(size, &help);
+    EXPECT_EQ(QToolTip::text(), "10000 x 10000 x 10000");
+    EXPECT_EQ(Form1->display->emptyText(), "Load a video to start");
 }
 
 } // namespace

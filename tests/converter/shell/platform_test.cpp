@@ -92,4 +92,26 @@ TEST(Prompts, ATestHandlerAnswersAndTheRealOneReturns) {
     EXPECT_NE(&platform::Prompts(), &answering);
 }
 
+TEST(WindowSystem, X11IsPreferredWhenADisplayIsThereAndNothingWasChosen) {
+    const QByteArray platformBefore = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray displayBefore = qgetenv("DISPLAY");
+    struct Case {
+        const char* chosen;
+        const char* display;
+        const char* after;
+    } cases[] = {
+        {"", ":0", "xcb;wayland"},
+        {"wayland", ":0", "wayland"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        qputenv("QT_QPA_PLATFORM", c.chosen);
+        qputenv("DISPLAY", c.display);
+        platform::PreferX11();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.after) << c.chosen << " " << c.display;
+    }
+    qputenv("QT_QPA_PLATFORM", platformBefore);
+    qputenv("DISPLAY", displayBefore);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <vector>
 
@@ -102,6 +103,22 @@ TEST(Splash, ClickInSecondHoldStartsTheFadeOutAtOnce) {
     run.click();
     run.untilClosed();
     EXPECT_EQ(run.trace, join({ramp(0, 255, 15), {255, 255, kClick}, ramp(245, 5, -10)}));
+}
+
+// Without a repaint the new opacity waits on X11 for some other event to reach the screen.
+TEST(Splash, EveryOpacityStepRepaintsAtOnce) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    SplashRun run;
+    QApplication::processEvents();
+    run.splash.installEventFilter(&counter);
+    run.ticks(3);
+    EXPECT_EQ(counter.paints, 3);
 }
 
 } // namespace

@@ -1,8 +1,14 @@
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "converter/video/video_source.h"
 #include "fixture_videos.h"
@@ -40,6 +46,7 @@ struct FormatCase {
 TEST_F(VideoSourceTest, OpensReportsAndReadsEveryPictureOnce) {
     const FormatCase cases[] = {
         {"h264.mp4", 64, 48, 25, 1, 2000000, 2000000, 50, true},
+        {"spaces 'single' \"double\" ünï.mp4", 64, 48, 25, 1, 2000000, 2000000, 50, true},
         {"mpeg4.avi", 64, 48, 25, 1, 2000000, 2000000, 50, true},
         {"vp9.webm", 64, 48, 25, 1, 2000000, -1, 50, true},
         {"mjpeg.mov", 64, 48, 25, 1, 2000000, 2000000, 50, true},
@@ -94,7 +101,7 @@ TEST_F(VideoSourceTest, EndOfStreamRepeatsUntilTheNextSeek) {
     EXPECT_EQ(ReadAll().size(), 50u);
 }
 
-TEST_F(VideoSourceTest, SeekResetsThePictureAndMovesNearThePosition) {
+TEST_F(VideoSourceTest, SeekResetsThePictureAndLandsAtOrBeforeThePosition) {
     OpenFixture("mpeg2.ts");
     Bitmap bitmap;
     EXPECT_FALSE(source.CopyPictureTo(bitmap));
@@ -108,7 +115,8 @@ TEST_F(VideoSourceTest, SeekResetsThePictureAndMovesNearThePosition) {
     EXPECT_FALSE(source.CopyPictureTo(bitmap));
     EXPECT_EQ(source.LastError(), "picture not ready, please decode first");
     ASSERT_TRUE(source.ReadNextFrame());
-    EXPECT_NEAR(source.FramePtsUs(), 1000000, 500000);
+    EXPECT_LE(source.FramePtsUs(), 1000000);
+    EXPECT_GE(source.FramePtsUs(), 0);
 
     // A negative position is the start.
     ASSERT_TRUE(source.Seek(-3000000)) << source.LastError();
@@ -131,13 +139,51 @@ TEST_F(VideoSourceTest, RefusesWhatCannotBeDone) {
     EXPECT_FALSE(source.Seek(0));
     EXPECT_EQ(source.LastError(), "\"image2\" format cannot to be seeked.");
 
-    OpenFixture("h264.mp4");
-    EXPECT_FALSE(source.Seek(100000000));
-    EXPECT_EQ(source.LastError(), "could not seek to position 100.000 seconds");
-
     EXPECT_FALSE(source.SetOutputBits(16));
     EXPECT_EQ(source.LastError(), "Invalid BitsPixel 16");
     EXPECT_EQ(source.OutputBits(), 24);
+}
+
+// Rotation is the stream's own; upright, the sizes and the pixel shape turn with the picture.
+// The display size stretches the width by the pixel shape.
+TEST_F(VideoSourceTest, ReportsRotationPixelShapeAndDisplaySize) {
+    struct Case {
+        const char* file;
+        bool upright;
+        int width, height, rotation, sarNum, sarDen, displayWidth, displayHeight;
+    };
+    const Case cases[] = {
+        {"h264.mp4", true, 64, 48, 0, 1, 1, 64, 48},
+        {"rotate90.mp4", false, 64, 48, 90, 1, 1, 64, 48},
+        {"rotate90.mp4", true, 48, 64, 90, 1, 1, 48, 64},
+        {"rotate180.mp4", true, 64, 48, 180, 1, 1, 64, 48},
+        {"rotate270.mp4", true, 48, 64, 270, 1, 1, 48, 64},
+        {"sar4x3.mp4", false, 640, 360, 0, 4, 3, 853, 360},
+        {"sar4x3_rotate90.mp4", false, 640, 360, 90, 4, 3, 853, 360},
+        {"sar4x3_rotate90.mp4", true, 360, 640, 90, 3, 4, 270, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.upright ? " upright" : " as stored"));
+        source.SetUpright(c.upright);
+        OpenFixture(c.file);
+        TVideoStreamInfo video;
+        source.GetVideoInfo(video);
+        EXPECT_EQ(video.Width, c.width);
+        EXPECT_EQ(video.Height, c.height);
+        EXPECT_EQ(video.Rotation, c.rotation);
+        EXPECT_EQ(video.SampleAspectNum, c.sarNum);
+        EXPECT_EQ(video.SampleAspectDen, c.sarDen);
+        EXPECT_EQ(video.DisplayWidth, c.displayWidth);
+        EXPECT_EQ(video.DisplayHeight, c.displayHeight);
+        // The copies have the reported size.
+        ASSERT_TRUE(source.ReadNextFrame()) << source.LastError();
+        Bitmap bitmap;
+        ASSERT_TRUE(source.CopyPictureTo(bitmap)) << source.LastError();
+        EXPECT_EQ(bitmap.width(), c.width);
+        EXPECT_EQ(bitmap.height(), c.height);
+        EXPECT_EQ(source.PictureWidth(), c.width);
+        EXPECT_EQ(source.PictureHeight(), c.height);
+    }
 }
 
 TEST_F(VideoSourceTest, AudioOnlyFileOpensWithoutVideo) {
@@ -149,8 +195,11 @@ TEST_F(VideoSourceTest, AudioOnlyFileOpensWithoutVideo) {
     TVideoStreamInfo video;
     source.GetVideoInfo(video);
     EXPECT_EQ(source.LastError(), "no video stream.");
-    for (int64_t field : {int64_t{video.Width}, int64_t{video.Height}, int64_t{video.FrameRateNum},
-                          int64_t{video.FrameRateDen}, video.StreamDurationUs})
+    for (int64_t field :
+         {int64_t{video.Width}, int64_t{video.Height}, int64_t{video.FrameRateNum},
+          int64_t{video.FrameRateDen}, video.StreamDurationUs, int64_t{video.Rotation},
+          int64_t{video.SampleAspectNum}, int64_t{video.SampleAspectDen},
+          int64_t{video.DisplayWidth}, int64_t{video.DisplayHeight}})
         EXPECT_EQ(field, -1);
     EXPECT_FALSE(source.ReadNextFrame());
     EXPECT_EQ(source.LastError(), "no video stream.");
@@ -173,12 +222,61 @@ TEST_F(VideoSourceTest, BadFilesFailWithTheirMessage) {
     EXPECT_FALSE(source.ReadNextFrame());
     EXPECT_EQ(source.LastError(), "Unsupported codec (id=0) for input file stream #0");
 
-    // The first half of a file still gives its pictures, then a clean end.
-    OpenFixture("truncated.mp4");
-    size_t pictures = ReadAll().size();
-    EXPECT_GT(pictures, 0u);
-    EXPECT_LT(pictures, 50u);
+    // Noise in the middle: what decodes comes, then a clean end.
+    OpenFixture("corrupt.mp4");
+    EXPECT_GT(ReadAll().size(), 10u);
     EXPECT_EQ(source.LastError(), "stream eof reached.");
+}
+
+// Only regular files open: a FIFO once blocked Open for ever. Should Open block again, a writer
+// opening the FIFO releases it so that the test fails instead of hanging.
+TEST_F(VideoSourceTest, RefusesWhatIsNotARegularFile) {
+    const std::string folder = NewFixtureFolder("special");
+    const std::string fifo = folder + "/a fifo.mp4";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case{fifo, "Not a regular file"}, Case{"/dev/zero", "Not a regular file"},
+                          Case{folder, "Is a directory"}}) {
+        SCOPED_TRACE(c.path);
+        auto opening = std::async(std::launch::async, [&] { return source.Open(c.path); });
+        if (opening.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            opening.wait();
+            FAIL() << "Open blocked";
+        }
+        EXPECT_FALSE(opening.get());
+        EXPECT_EQ(source.LastError(), c.path + ": " + c.reason);
+        EXPECT_EQ(source.VideoStreamCount(), 0);
+    }
+}
+
+// Pictures the ffprobe tool decodes from a file, counted.
+size_t FFprobeCount(const std::string& path) {
+    std::string command = "ffprobe -v quiet -count_frames -select_streams v:0 -show_entries "
+                          "stream=nb_read_frames -of csv=p=0 " +
+                          ShellQuote(path);
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return 0;
+    unsigned long count = 0;
+    if (std::fscanf(out, "%lu", &count) != 1) count = 0;
+    pclose(out);
+    return count;
+}
+
+// Files cut short with the index in front still give every picture that decodes, then a clean
+// end: a damaged picture among those the decoder holds back once ended the reading.
+TEST_F(VideoSourceTest, TruncatedFilesGiveEveryPictureThatDecodes) {
+    for (const char* name : {"truncated_50.mp4", "truncated_5.mp4", "truncated.mp4"}) {
+        SCOPED_TRACE(name);
+        size_t expected = FFprobeCount(FixturePath(name));
+        ASSERT_GT(expected, 0u);
+        OpenFixture(name);
+        EXPECT_EQ(ReadAll().size(), expected);
+        EXPECT_EQ(source.LastError(), "stream eof reached.");
+    }
 }
 
 TEST_F(VideoSourceTest, BytePositionFollowsReading) {

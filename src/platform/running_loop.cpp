@@ -1,9 +1,12 @@
-#include "converter/shell/running_loop.h"
+#include "platform/running_loop.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <utility>
 #include <vector>
+
+namespace platform {
 
 namespace {
 int loopDepth = 0;
@@ -37,3 +40,11 @@ void RunningLoop::afterLoops(std::function<void()> work) {
     }
     deferred.push_back(std::move(work));
 }
+
+void PumpFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace platform
