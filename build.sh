@@ -2,8 +2,11 @@
 # Lumaflip's set-up script: installs the Debian packages it needs, builds, and runs.
 #   ./build.sh run        install, build, start the converter
 #   ./build.sh test       install, build, run every test (ends with ctest's summary)
-#   ./build.sh sanitize   build the Qt-free engines with ASan and UBSan and run their tests
+#   ./build.sh sanitize   build everything with ASan, UBSan and libstdc++ assertions; run every test
+#   ./build.sh tsan       build the engines with ThreadSanitizer; run the tests labelled "threads"
+#   ./build.sh fuzz       build the fuzz targets with clang; run each for LUMAFLIP_FUZZ_SECONDS
 #   ./build.sh bench      build and run the benchmarks against their peer tools
+#   ./build.sh ci         all of the above but bench and run, the normal build with -Werror last
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,10 +19,12 @@ PACKAGES=(
     libbenchmark-dev gifsicle libjpeg-turbo-progs
     xvfb xauth fonts-dejavu-core desktop-file-utils
 )
+# Only the fuzz build needs these: clang and its libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-install_packages() {
+install_packages() { # package names
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return
@@ -27,7 +32,9 @@ install_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # sudo clears the environment, so the variable goes through env on its command line.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 jobs=$(nproc)
@@ -38,33 +45,89 @@ configure_and_build() { # dir, extra cmake args...
     cmake --build "$dir" -j "$jobs"
 }
 
+# Windows are tested on Qt's offscreen platform: no display is needed. Many tests wait on timers
+# and child processes, so twice as many run at once as there are cores.
+run_tests() { # build dir, extra ctest args...
+    local dir=$1; shift
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j $((2 * jobs)) --output-on-failure "$@"
+}
+
+# Sanitized code runs slowly at -O0; -O1 with line tables keeps reports readable.
+SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
+
+build_and_test() { # -Werror ON or OFF
+    configure_and_build build -DLUMAFLIP_WERROR="$1"
+    run_tests build
+}
+
+sanitize() {
+    configure_and_build build-sanitize -DLUMAFLIP_SANITIZE=ON "${SANITIZER_FLAGS[@]}"
+    run_tests build-sanitize
+}
+
+tsan() {
+    configure_and_build build-tsan -DLUMAFLIP_TSAN=ON "${SANITIZER_FLAGS[@]}"
+    run_tests build-tsan -L threads
+}
+
+# Each target first replays the inputs that once failed (fuzz/regressions/<target>), then fuzzes
+# from its seeds and what earlier runs found (build-fuzz/corpus/<target>).
+fuzz() {
+    install_packages "${FUZZ_PACKAGES[@]}"
+    CC=clang-14 CXX=clang++-14 configure_and_build build-fuzz -DLUMAFLIP_FUZZ=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    local seconds=${LUMAFLIP_FUZZ_SECONDS:-30}
+    for binary in build-fuzz/fuzz/fuzz_*; do
+        local name=${binary##*/fuzz_}
+        local corpus=build-fuzz/corpus/$name seeds=build-fuzz/fuzz/seeds/$name
+        mkdir -p "$corpus" "$seeds"
+        echo "== fuzz_$name: regressions, then ${seconds} s"
+        if compgen -G "fuzz/regressions/$name/*" >/dev/null; then
+            "$binary" fuzz/regressions/"$name"/*
+        fi
+        "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 \
+            -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 12
+    done
+}
+
 case "${1:-}" in
 run)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     configure_and_build build
     exec build/src/converter/shell/Lumaflip
     ;;
 test)
-    install_packages
-    configure_and_build build
-    # Windows are tested on Qt's offscreen platform: no display is needed.
-    QT_QPA_PLATFORM=offscreen ctest --test-dir build -j "$jobs" --output-on-failure
+    install_packages "${PACKAGES[@]}"
+    build_and_test OFF
     ;;
 sanitize)
-    install_packages
-    configure_and_build build-sanitize -DLUMAFLIP_ENGINES_ONLY=ON -DLUMAFLIP_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
+    install_packages "${PACKAGES[@]}"
+    sanitize
+    ;;
+tsan)
+    install_packages "${PACKAGES[@]}"
+    tsan
+    ;;
+fuzz)
+    install_packages "${PACKAGES[@]}"
+    fuzz
     ;;
 bench)
-    install_packages
+    install_packages "${PACKAGES[@]}"
     configure_and_build build-bench -DLUMAFLIP_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     mapfile -t benches < <(find build-bench/bench -type f -perm -u+x -name 'bench_*' | sort)
     # The peers (ffmpeg among them) must not read the terminal or this list.
     for b in "${benches[@]}"; do "$b" </dev/null; done
     ;;
+ci)
+    install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    sanitize
+    tsan
+    fuzz
+    build_and_test ON
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize|bench" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|ci" >&2
     exit 2
     ;;
 esac

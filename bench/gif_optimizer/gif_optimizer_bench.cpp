@@ -6,7 +6,8 @@
 // are wall-clock and include writing the file; the peer's also includes decoding its input.
 //
 // The frames come from the ffmpeg tool: by default two generated clips, or the video named by
-// LUMAFLIP_BENCH_CLIP.
+// LUMAFLIP_BENCH_CLIP. giflib decodes both files afterwards: "exact" says whether every frame of
+// ours shows on the screen as in the unoptimised file, at the same time.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 #include "gif/reduce_colors.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ struct Clip {
     double peerSeconds = 0;
     double ourCpuSeconds = 0;
     double peerCpuSeconds = 0;
+    std::string ourPath;
 };
 
 // On a shared machine wall time mostly measures the neighbours; CPU time is the fairer figure.
@@ -144,6 +147,7 @@ void BM_Ours(benchmark::State& state, Clip* clip) {
     clip->ourSeconds = total / static_cast<double>(state.iterations());
     clip->ourCpuSeconds = cpu / static_cast<double>(state.iterations());
     clip->ourSize = std::filesystem::file_size(out);
+    clip->ourPath = out;
     state.counters["bytes"] = static_cast<double>(clip->ourSize);
 }
 
@@ -166,6 +170,25 @@ void BM_Gifsicle(benchmark::State& state, Clip* clip) {
     clip->peerCpuSeconds = cpu / static_cast<double>(state.iterations());
     clip->peerSize = std::filesystem::file_size(out);
     state.counters["bytes"] = static_cast<double>(clip->peerSize);
+}
+
+// Every picture of the unoptimised file against the one of ours on the screen at its start time.
+std::string Exact(const Clip& clip) {
+    const DecodedGif plain = DecodeGifFile(clip.unoptimizedPath);
+    const DecodedGif ours = DecodeGifFile(clip.ourPath);
+    if (!plain.error.empty() || !ours.error.empty()) return "unreadable";
+    int start = 0;
+    for (size_t k = 0; k < plain.pictures.size(); ++k) {
+        size_t shown = 0;
+        for (int at = 0; shown + 1 < ours.pictures.size(); ++shown) {
+            at += ours.delays[shown];
+            if (at > start) break;
+        }
+        if (!(ours.pictures[shown] == plain.pictures[k]))
+            return "no (frame " + std::to_string(k) + ")";
+        start += plain.delays[k];
+    }
+    return ours.totalDelay() == plain.totalDelay() ? "yes" : "no (duration)";
 }
 
 } // namespace
@@ -193,17 +216,17 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n%-8s %11s %10s %10s %6s %9s %9s %6s %9s %9s %6s\n", "clip", "unoptimised",
+    std::printf("\n%-8s %11s %10s %10s %6s %9s %9s %6s %9s %9s %6s  %s\n", "clip", "unoptimised",
                 "ours B", "peer B", "ratio", "ours ms", "peer ms", "ratio", "ours cpu", "peer cpu",
-                "ratio");
+                "ratio", "exact");
     for (const Clip& clip : Clips()) {
         if (clip.ourSize == 0 || clip.peerSize == 0) continue;
-        std::printf("%-8s %11ju %10ju %10ju %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f\n",
+        std::printf("%-8s %11ju %10ju %10ju %6.3f %9.1f %9.1f %6.3f %9.1f %9.1f %6.3f  %s\n",
                     clip.name.c_str(), clip.unoptimizedSize, clip.ourSize, clip.peerSize,
                     double(clip.ourSize) / double(clip.peerSize), clip.ourSeconds * 1000,
                     clip.peerSeconds * 1000, clip.ourSeconds / clip.peerSeconds,
                     clip.ourCpuSeconds * 1000, clip.peerCpuSeconds * 1000,
-                    clip.ourCpuSeconds / clip.peerCpuSeconds);
+                    clip.ourCpuSeconds / clip.peerCpuSeconds, Exact(clip).c_str());
     }
     std::printf("peer is gifsicle -O3; ratios are ours / peer (below 1 is smaller or faster)\n");
     std::filesystem::remove_all(WorkDir());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -28,15 +30,24 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) {
 }
 
 int Bitmap::strideFor(int width, PixelFormat format) {
-    int64_t bits = static_cast<int64_t>(width) * static_cast<int>(format);
-    return static_cast<int>(((bits + 31) / 32) * 4);
+    return static_cast<int>(byteSizeFor(width, 1, format));
+}
+
+size_t Bitmap::byteSizeFor(int width, int height, PixelFormat format) {
+    if (width < 0 || height < 0) throw std::invalid_argument("Bitmap size must not be negative");
+    const int64_t rowBits = static_cast<int64_t>(width) * static_cast<int>(format);
+    const int64_t stride = (rowBits + 31) / 32 * 4;
+    if (rowBits > std::numeric_limits<int>::max() || stride * height > MaxBytes)
+        throw BitmapTooLarge("The picture is too large: " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels");
+    return static_cast<size_t>(stride * height);
 }
 
 void Bitmap::setSize(int width, int height) {
-    if (width < 0 || height < 0) throw std::invalid_argument("Bitmap size must not be negative");
+    const size_t bytes = byteSizeFor(width, height, format_);
     if (width == width_ && height == height_) return;
-    int newStride = strideFor(width, format_);
-    std::vector<uint8_t> pixels(static_cast<size_t>(newStride) * height);
+    const int newStride = strideFor(width, format_);
+    std::vector<uint8_t> pixels(bytes);
     int keepRows = std::min(height, height_);
     int keepBytes =
         std::min(strideFor(std::min(width, width_), format_), std::min(stride_, newStride));
@@ -174,4 +185,15 @@ void Bitmap::draw(const Bitmap& src, int x, int y) {
     }
     for (int sy = sy0; sy < sy1; ++sy)
         for (int sx = sx0; sx < sx1; ++sx) setIndex(sx + x, sy + y, src.index(sx, sy));
+}
+
+const Bitmap& InFormat(const Bitmap& picture, PixelFormat format, Bitmap& copy) {
+    if (picture.format() == format) return picture;
+    copy = picture;
+    copy.setFormat(format);
+    return copy;
+}
+
+const Bitmap& DirectColor(const Bitmap& picture, Bitmap& copy) {
+    return picture.indexed() ? InFormat(picture, PixelFormat::Bgr24, copy) : picture;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 // Bits per pixel. 1, 4 and 8 are indexed through the palette; 24 is blue, green, red;
@@ -13,6 +14,12 @@ struct RgbColor {
     uint8_t g = 0;
     uint8_t b = 0;
     friend bool operator==(const RgbColor&, const RgbColor&) = default;
+};
+
+// A size no bitmap may take; the message gives the size asked for.
+class BitmapTooLarge : public std::length_error {
+public:
+    using std::length_error::length_error;
 };
 
 // A device-independent bitmap: rows stored top-down, each padded to a multiple of 4 bytes,
@@ -30,7 +37,17 @@ public:
     bool indexed() const { return bitsPerPixel() <= 8; }
     int bytesPerPixel() const { return bitsPerPixel() / 8; } // 0 for indexed formats below 8 bits
     int stride() const { return stride_; }
+    // Throws BitmapTooLarge when a row would not fit the limits below.
     static int strideFor(int width, PixelFormat format);
+
+    // Every size is checked against these before anything is allocated, so that no product of
+    // width, height and bits overflows further on: the bits of a row fit an int, and the pixels
+    // of the whole picture fit MaxBytes (a ceiling far above any output the program makes, and
+    // an error message rather than the out-of-memory killer for a size typed by mistake).
+    static constexpr int64_t MaxBytes = int64_t(1) << 32;
+    // The byte size of a width x height bitmap; throws BitmapTooLarge past the limits and
+    // std::invalid_argument for a negative size.
+    static size_t byteSizeFor(int width, int height, PixelFormat format);
 
     uint8_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * stride_; }
     const uint8_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * stride_; }
@@ -72,3 +89,9 @@ private:
     std::vector<uint8_t> pixels_;
     std::vector<RgbColor> palette_;
 };
+
+// The working form of code that reads pixels in one layout: `picture` itself when it already has
+// that layout, else a converted copy, which is kept in `copy`.
+const Bitmap& InFormat(const Bitmap& picture, PixelFormat format, Bitmap& copy);
+// `picture` itself when it has direct colour (24 or 32 bits), else a 24-bit copy kept in `copy`.
+const Bitmap& DirectColor(const Bitmap& picture, Bitmap& copy);

@@ -35,6 +35,9 @@ ReplaceFile::ReplaceFile(std::string target, std::optional<mode_t> mode)
     : target_(std::move(target)) {
     if (target_.empty() || target_.back() == '/')
         throw FileError(CannotWriteMessage(target_, "not a file name"));
+    // Everything that can fail without a file comes first: once the temporary exists, a throw
+    // from here on would skip the destructor that removes it.
+    buffer_.reserve(BufferSize);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = TemporaryNameBeside(target_);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -48,7 +51,6 @@ ReplaceFile::ReplaceFile(std::string target, std::optional<mode_t> mode)
     if (!mode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
     if (mode && ::fchmod(fd_, *mode) != 0) fail(errno);
-    buffer_.reserve(BufferSize);
 }
 
 ReplaceFile::~ReplaceFile() {
@@ -100,6 +102,24 @@ void ReplaceFile::commit() {
     if (::close(fd) != 0) fail(errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
     committed_ = true;
+}
+
+ReplaceFileStream::ReplaceFileStream(ReplaceFile& file) : std::ostream(nullptr), buffer_(file) {
+    rdbuf(&buffer_);
+    // With badbit in the mask the stream lets the buffer's own exception through.
+    exceptions(std::ios::badbit);
+}
+
+ReplaceFileStream::Buffer::int_type ReplaceFileStream::Buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    file_.write(&byte, 1);
+    return c;
+}
+
+std::streamsize ReplaceFileStream::Buffer::xsputn(const char* data, std::streamsize size) {
+    file_.write(data, static_cast<size_t>(size));
+    return size;
 }
 
 void WriteFileReplacing(const std::string& target, const std::function<void(ReplaceFile&)>& produce,

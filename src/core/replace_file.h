@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 
 #include <sys/types.h>
@@ -48,6 +50,27 @@ private:
 // leaves the target as it was and propagates unchanged.
 void WriteFileReplacing(const std::string& target, const std::function<void(ReplaceFile&)>& produce,
                         std::optional<mode_t> mode = std::nullopt);
+
+// An std::ostream over a ReplaceFile, for writers built on streams. A failed write throws the
+// file's FileError out of the stream operation at once, rather than leaving a failbit to find.
+class ReplaceFileStream : public std::ostream {
+public:
+    explicit ReplaceFileStream(ReplaceFile& file);
+
+private:
+    class Buffer final : public std::streambuf {
+    public:
+        explicit Buffer(ReplaceFile& file) : file_(file) {}
+
+    protected:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* data, std::streamsize size) override;
+
+    private:
+        ReplaceFile& file_; // buffers on its own
+    };
+    Buffer buffer_;
+};
 
 // "Cannot write "<target>": <reason>", the one wording of every write failure.
 std::string CannotWriteMessage(const std::string& target, const std::string& reason);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/vector_clones.h"
+
 TFastColorLookup::TFastColorLookup(const std::vector<RgbColor>& palette)
     : TColorLookup(static_cast<int>(std::min<size_t>(palette.size(), 256))) {
     for (int i = 0; i < 256; ++i) {
@@ -31,8 +33,8 @@ namespace {
 // Distances first, then their minimum, then the first entry that has it: three simple loops
 // over fixed-size arrays that the compiler turns into vector code, with a wider clone for
 // processors that have it.
-__attribute__((target_clones("avx2", "default"))) int
-NearestEntry(const int16_t* red, const int16_t* green, const int16_t* blue, int r, int g, int b) {
+LUMAFLIP_VECTOR_CLONES int NearestEntry(const int16_t* red, const int16_t* green,
+                                        const int16_t* blue, int r, int g, int b) {
     alignas(32) int16_t distance[256];
     for (int i = 0; i < 256; ++i)
         distance[i] = static_cast<int16_t>(std::abs(red[i] - r) + std::abs(green[i] - g) +

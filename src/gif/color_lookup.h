@@ -45,7 +45,7 @@ private:
     int16_t cache_[32768];
 };
 
-// The 216-colour cube: level = (value + 3) div 51 per channel.
+// The 216-colour cube: level = (value + 3) / 51 per channel.
 class TNetscapeColorLookup final : public TColorLookup {
 public:
     TNetscapeColorLookup() : TColorLookup(216) {}
@@ -57,7 +57,7 @@ public:
     }
 };
 
-// Y = (77 R + 150 G + 29 B) shr 8.
+// Y = (77 * r + 150 * g + 29 * b) >> 8.
 class TGrayScaleLookup final : public TColorLookup {
 public:
     TGrayScaleLookup() : TColorLookup(256) {}
@@ -68,7 +68,7 @@ public:
     }
 };
 
-// White when 77 R + 150 G + 29 B exceeds 32512, else black.
+// White when 77 * r + 150 * g + 29 * b exceeds 32512, else black.
 class TMonochromeLookup final : public TColorLookup {
 public:
     TMonochromeLookup() : TColorLookup(2) {}

@@ -7,7 +7,7 @@
 #include "core/bitmap.h"
 
 // A node of the colour octree; child i covers the colours whose bits at this level form
-// i = 4 red + 2 green + blue.
+// i = (red bit << 2) | (green bit << 1) | blue bit.
 struct TOctreeNode {
     bool Leaf = false;
     uint32_t PixelCount = 0;

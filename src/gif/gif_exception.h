@@ -34,3 +34,4 @@ inline constexpr const char* sGIFNoDIB = "Image has no DIB";
 inline constexpr const char* sGIFInvalidReduction = "Invalid reduction method";
 inline constexpr const char* sGIFInvalidDither = "Invalid dither method";
 inline constexpr const char* sGIFStreamWriteError = "Stream write error";
+inline constexpr const char* sGIFOutOfMemory = "Out of memory";

@@ -62,15 +62,11 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int index) {
 }
 
 void TGIFGraphicControlExtension::SaveToStream(std::ostream& stream) const {
-    const uint8_t bytes[8] = {0x21,
-                              Label,
-                              4,
-                              packed_,
-                              static_cast<uint8_t>(delay_ & 0xFF),
-                              static_cast<uint8_t>(delay_ >> 8),
-                              transparentIndex_,
-                              0};
-    WriteBytes(stream, bytes, sizeof bytes);
+    const uint8_t head[4] = {0x21, Label, 4, packed_};
+    WriteBytes(stream, head, sizeof head);
+    WriteWord(stream, delay_);
+    WriteByte(stream, transparentIndex_);
+    WriteByte(stream, 0);
 }
 
 void TGIFCommentExtension::SaveToStream(std::ostream& stream) const {

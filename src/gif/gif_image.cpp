@@ -1,14 +1,30 @@
 #include "gif/gif_image.h"
 
-#include <cstdio>
-#include <fstream>
+#include <functional>
+#include <new>
 #include <ostream>
 
+#include "core/replace_file.h"
 #include "gif/gif_stream.h"
 
 namespace {
 
 constexpr const char* kSaving = "Saving...";
+
+// The disk's failures and a lack of memory become the encoder's error; anything else
+// (OperationStopped among them) passes unchanged. Either way the target keeps what it held.
+void SaveReplacing(const std::string& fileName, const std::function<void(std::ostream&)>& save) {
+    try {
+        WriteFileReplacing(fileName, [&](ReplaceFile& file) {
+            ReplaceFileStream stream(file);
+            save(stream);
+        });
+    } catch (const FileError& e) {
+        throw GIFException(e.what());
+    } catch (const std::bad_alloc&) {
+        throw GIFException(sGIFOutOfMemory);
+    }
+}
 
 } // namespace
 
@@ -17,11 +33,7 @@ void TGIFItem::Warning(TGIFSeverity severity, const std::string& message) const 
 }
 
 void TGIFItem::SaveToFile(const std::string& fileName) const {
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file) throw GIFException("Cannot create file \"" + fileName + "\"");
-    SaveToStream(file);
-    file.close();
-    if (!file) throw GIFException(sGIFStreamWriteError);
+    SaveReplacing(fileName, [&](std::ostream& stream) { SaveToStream(stream); });
 }
 
 void TGIFHeader::Clear() {
@@ -133,6 +145,9 @@ void TGIFImage::SaveToStream(std::ostream& stream) {
         }
         TGIFTrailer(this).SaveToStream(stream);
         if (!stream) throw GIFException(sGIFStreamWriteError);
+    } catch (const std::bad_alloc&) {
+        Progress(psEnding, 0, true, kSaving);
+        throw GIFException(sGIFOutOfMemory);
     } catch (...) {
         Progress(psEnding, 0, true, kSaving);
         throw;
@@ -141,18 +156,7 @@ void TGIFImage::SaveToStream(std::ostream& stream) {
 }
 
 void TGIFImage::SaveToFile(const std::string& fileName) {
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file) throw GIFException("Cannot create file \"" + fileName + "\"");
-    try {
-        SaveToStream(file);
-        file.close();
-        if (!file) throw GIFException(sGIFStreamWriteError);
-    } catch (...) {
-        // A half-written GIF is worse than none.
-        file.close();
-        std::remove(fileName.c_str());
-        throw;
-    }
+    SaveReplacing(fileName, [&](std::ostream& stream) { SaveToStream(stream); });
 }
 
 void TGIFImage::Assign(const Bitmap& bitmap) {
@@ -204,7 +208,8 @@ void TGIFImage::FreeBitmap() {
 
 void TGIFImage::Progress(TProgressStage stage, int percent, bool redraw,
                          const std::string& message) {
-    if (OnProgress) OnProgress(stage, percent, redraw, message);
+    if (OnProgress && !OnProgress(stage, percent, redraw, message) && stage != psEnding)
+        throw OperationStopped();
 }
 
 void TGIFImage::Warning(const TGIFItem* sender, TGIFSeverity severity, const std::string& message) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "core/progress.h"
 #include "gif/gif_color_map.h"
 #include "gif/gif_exception.h"
 #include "gif/gif_extensions.h"
@@ -89,6 +90,9 @@ public:
     bool Empty() const;
     // Width x height colour indices, rows top to bottom, no padding.
     std::vector<uint8_t> Pixels;
+    // "Invalid image dimensions" when a frame that is not empty has a Pixels of another size;
+    // everything that reads Pixels by row and column checks this first.
+    void CheckPixels() const;
     // "Invalid pixel coordinates" outside the frame.
     uint8_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, uint8_t index);
@@ -138,9 +142,11 @@ public:
     void SaveToStream(std::ostream& stream) const override;
 };
 
-// Progress: stage, percent done 0..100, redraw flag, message.
+// Progress: stage, percent done 0..100, redraw flag, message. Answering false asks the operation
+// to stop: it throws OperationStopped at its next report (per frame when saving and optimising,
+// per 32 rows when building a frame); what is answered at psEnding is not read.
 using TGIFProgressEvent =
-    std::function<void(TProgressStage stage, int percent, bool redraw, const std::string& message)>;
+    std::function<bool(TProgressStage stage, int percent, bool redraw, const std::string& message)>;
 // Warning: the item that raised it (may be null), severity, message.
 using TGIFWarningEvent =
     std::function<void(const TGIFItem* sender, TGIFSeverity severity, const std::string& message)>;
@@ -185,9 +191,11 @@ public:
     int ColorResolution() const;
 
     // Writes the whole GIF stream; a document without frames fails with "Unsupported GIF
-    // version" before anything is written.
+    // version" before anything is written, a lack of memory with "Out of memory".
     void SaveToStream(std::ostream& stream);
-    // Creates (or replaces) the file; a failed save removes it.
+    // Writes the stream into a new file beside fileName and renames it over fileName once it is
+    // complete: a failed or stopped save keeps an existing file as it was and leaves no other.
+    // A failure of the disk is a GIFException naming the file.
     void SaveToFile(const std::string& fileName);
 
     // Clears the document and builds one frame from the bitmap.
@@ -202,6 +210,7 @@ public:
     // Drops the cached bitmap.
     void FreeBitmap();
 
+    // Throws OperationStopped when OnProgress asks to stop (never at psEnding).
     void Progress(TProgressStage stage, int percent, bool redraw, const std::string& message);
     void Warning(const TGIFItem* sender, TGIFSeverity severity, const std::string& message);
 

@@ -23,7 +23,7 @@ public:
     virtual void Warning(TGIFSeverity severity, const std::string& message) const;
 
     virtual void SaveToStream(std::ostream& stream) const = 0;
-    // Creates (or replaces) the file and writes this item alone into it.
+    // Writes this item alone into a new file that replaces fileName once complete.
     void SaveToFile(const std::string& fileName) const;
 
 protected:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ostream>
 
+#include "core/little_endian.h"
+
 // Minimal stream interface of the encoder's adapters.
 class TGIFStream {
 public:
@@ -50,10 +52,9 @@ private:
 inline void WriteByte(std::ostream& stream, uint8_t value) {
     stream.put(static_cast<char>(value));
 }
-inline void WriteWord(std::ostream& stream, uint16_t value) {
-    WriteByte(stream, static_cast<uint8_t>(value & 0xFF));
-    WriteByte(stream, static_cast<uint8_t>(value >> 8));
-}
 inline void WriteBytes(std::ostream& stream, const void* data, size_t count) {
     stream.write(static_cast<const char*>(data), static_cast<std::streamsize>(count));
+}
+inline void WriteWord(std::ostream& stream, uint16_t value) {
+    WriteBytes(stream, LittleEndian<2>(value).data(), 2);
 }

@@ -103,20 +103,28 @@ bool TGIFSubImage::Empty() const {
     return Pixels.empty() || descriptor_.Width == 0 || descriptor_.Height == 0;
 }
 
+void TGIFSubImage::CheckPixels() const {
+    if (!Empty() && Pixels.size() != static_cast<size_t>(Width()) * Height())
+        throw GIFException(sGIFInvalidDimensions);
+}
+
 uint8_t TGIFSubImage::Pixel(int x, int y) const {
     if (Empty() || x < 0 || y < 0 || x >= Width() || y >= Height())
         throw GIFException(sGIFBadPixelCoordinates);
+    CheckPixels();
     return Pixels[static_cast<size_t>(y) * Width() + x];
 }
 
 void TGIFSubImage::SetPixel(int x, int y, uint8_t index) {
     if (Empty() || x < 0 || y < 0 || x >= Width() || y >= Height())
         throw GIFException(sGIFBadPixelCoordinates);
+    CheckPixels();
     Pixels[static_cast<size_t>(y) * Width() + x] = index;
 }
 
 uint8_t* TGIFSubImage::ScanLine(int y) {
     if (Empty() || y < 0 || y >= Height()) throw GIFException(sGIFBadPixelCoordinates);
+    CheckPixels();
     return Pixels.data() + static_cast<size_t>(y) * Width();
 }
 
@@ -219,6 +227,7 @@ TGIFVersion TGIFSubImage::Version() const {
 }
 
 void TGIFSubImage::SaveToStream(std::ostream& stream) const {
+    CheckPixels();
     Extensions.SaveToStream(stream);
     if (Empty()) return;
 

@@ -49,13 +49,14 @@ protected:
     TGIFWriter* writer_ = nullptr;
 };
 
-// The string table of the GIF encoder's original scheme: 8009 open-addressed 32-bit slots.
+// The plain string table: 8009 open-addressed 32-bit slots, each (key << 12) | code, probed by
+// doubling the slot number. Kept as the reference the compact table is checked against.
 class THashTable {
 public:
     static constexpr int Size = 8009;
     THashTable();
     void Clear();
-    // The code stored for key ((prefix shl 8) or pixel), or -1.
+    // The code stored for key ((prefix << 8) | pixel), or -1.
     int Lookup(uint32_t key) const;
     void Insert(uint32_t key, int code);
 
@@ -85,7 +86,7 @@ public:
             if constexpr (Remember) lastChild_[key >> 8] = (key << 12) | code;
             return static_cast<int>(code);
         }
-        // A slot of this key xor (key shl 12) leaves just its code; an empty slot (all ones)
+        // A slot of this key ^ (key << 12) leaves just its code; an empty slot (all ones)
         // never does, as no key is 0xFFFFF.
         const uint32_t shifted = key << 12;
         for (uint32_t slot = Home(key);; slot = (slot + 1) & (Size - 1)) {
@@ -135,8 +136,8 @@ private:
     uint32_t missSlot_ = 0;
 };
 
-// The GIF LZW compressor. The string table is a template argument so that the original
-// hash table and the faster compact one can be compared; both give the same bytes.
+// The GIF LZW compressor. The string table is a template argument so that the plain hash table
+// and the faster compact one can be compared; both give the same bytes.
 template <class Table> class TLZWEncoderOf final : public TGIFEncoder {
 protected:
     void Output(int code) override;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "gif/gif_image.h"
+#include "gif/lzw_encoder.h"
 #include "gif/quick_sort.h"
 
 namespace {
@@ -127,9 +130,66 @@ bool CanTakeTransparentEntry(TGIFImage& image, const TGIFSubImage& frame) {
     return count >= 1 && count <= 255;
 }
 
-// Pixels that show the same colour as the reference frame at the same screen position become
-// transparent, so that the reference shows through.
-void MergeWithReference(TGIFImage& image, TGIFSubImage& frame, const TGIFSubImage& reference) {
+// The length of a block of indices as the frame writer codes it. The trials of one document
+// share the encoder and its tables.
+class CodedLength {
+public:
+    size_t operator()(const std::vector<uint8_t>& pixels, int width, int height, int bits) {
+        counter_.count = 0;
+        encoder_.Compress(stream_, bits, 256, pixels.data(), false, height, width);
+        return counter_.count;
+    }
+
+private:
+    struct Counter final : std::streambuf {
+        size_t count = 0;
+        int_type overflow(int_type c) override {
+            ++count;
+            return traits_type::not_eof(c);
+        }
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            count += static_cast<size_t>(n);
+            return n;
+        }
+    };
+    Counter counter_;
+    std::ostream stream_{&counter_};
+    TLZWEncoder encoder_;
+};
+
+int BitsFor(int colors) {
+    int bits = 1;
+    while ((1 << bits) < colors) ++bits;
+    return bits;
+}
+
+// The pixels of a frame-relative rectangle, row by row.
+std::vector<uint8_t> Block(const std::vector<uint8_t>& pixels, int width, const Rect& r) {
+    std::vector<uint8_t> block;
+    block.reserve(static_cast<size_t>(r.right - r.left) * (r.bottom - r.top));
+    for (int y = r.top; y < r.bottom; ++y) {
+        const auto row = pixels.begin() + static_cast<ptrdiff_t>(y) * width;
+        block.insert(block.end(), row + r.left, row + r.right);
+    }
+    return block;
+}
+
+// The frame shrinks to a rectangle of its own (frame-relative); the screen does not change.
+void CropTo(TGIFSubImage& frame, const Rect& r) {
+    if (r.left == 0 && r.top == 0 && r.right == frame.Width() && r.bottom == frame.Height()) return;
+    std::vector<uint8_t> cropped = Block(frame.Pixels, frame.Width(), r);
+    frame.SetBounds(frame.Left() + r.left, frame.Top() + r.top, r.right - r.left, r.bottom - r.top);
+    frame.Pixels = std::move(cropped);
+    frame.FreeBitmap();
+}
+
+// Pixels that show the same colour as the reference frame at the same screen position can become
+// transparent, so that the reference shows through. Scattered transparent pixels can code longer
+// than the colours they replace, though (noise does that): the frame then keeps its own pixels,
+// cropped to the rectangle that holds every changed one, since the reference shows around it.
+// Both forms give the same picture on the screen; the shorter one wins, the opaque one on a tie.
+void MergeWithReference(TGIFImage& image, TGIFSubImage& frame, const TGIFSubImage& reference,
+                        CodedLength& codedLength) {
     if (frame.Empty() || reference.Empty() || HasDisposal(reference, 2, 3)) return;
     const Rect overlap = Intersection(FrameRect(frame), FrameRect(reference));
     if (overlap.Empty()) return;
@@ -141,27 +201,61 @@ void MergeWithReference(TGIFImage& image, TGIFSubImage& frame, const TGIFSubImag
     else if (!CanTakeTransparentEntry(image, frame))
         return;
 
+    const int width = frame.Width(), height = frame.Height();
     const TGIFColorMap& frameMap = frame.ActiveColorMap();
     const TGIFColorMap& referenceMap = reference.ActiveColorMap();
     const int referenceTransparent = reference.Transparent ? TransparentIndex(reference) : -1;
+    std::vector<bool> unchanged(static_cast<size_t>(width) * height, false);
+    bool anyUnchanged = false;
     for (int y = overlap.top; y < overlap.bottom; ++y) {
-        uint8_t* frameRow = frame.ScanLine(y - frame.Top());
+        const uint8_t* frameRow = frame.ScanLine(y - frame.Top());
         const uint8_t* referenceRow =
             reference.Pixels.data() + static_cast<size_t>(y - reference.Top()) * reference.Width();
         for (int x = overlap.left; x < overlap.right; ++x) {
-            uint8_t& pixel = frameRow[x - frame.Left()];
-            const int f = pixel;
+            const int f = frameRow[x - frame.Left()];
             const int r = referenceRow[x - reference.Left()];
             if (f == transparent || r == referenceTransparent) continue;
             if (f >= frameMap.Count() || r >= referenceMap.Count() ||
                 frameMap.Data()[f] != referenceMap.Data()[r])
                 continue;
-            if (transparent < 0) transparent = ChooseTransparentIndex(image, frame);
-            pixel = static_cast<uint8_t>(transparent);
+            unchanged[static_cast<size_t>(y - frame.Top()) * width + (x - frame.Left())] = true;
+            anyUnchanged = true;
+        }
+    }
+    if (!anyUnchanged) return;
+
+    // What must be drawn: pixels neither unchanged nor transparent already.
+    Rect drawn{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y) * width + x;
+            if (unchanged[at] || frame.Pixels[at] == transparent) continue;
+            drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                     std::max(drawn.bottom, y + 1)};
+        }
+    }
+    if (!drawn.Empty()) {
+        // The merged form would use the map's next entry unless the frame has one already.
+        const int mapCount = frameMap.Count();
+        const int trial = hadTransparency ? transparent : mapCount;
+        const int bits = BitsFor(mapCount + (hadTransparency ? 0 : 1));
+        std::vector<uint8_t> merged = frame.Pixels;
+        for (size_t at = 0; at < merged.size(); ++at)
+            if (unchanged[at]) merged[at] = static_cast<uint8_t>(trial);
+        const int w = drawn.right - drawn.left, h = drawn.bottom - drawn.top;
+        if (codedLength(Block(frame.Pixels, width, drawn), w, h, bits) <=
+            codedLength(Block(merged, width, drawn), w, h, bits)) {
+            CropTo(frame, drawn);
+            return;
         }
     }
 
-    if (!hadTransparency && transparent >= 0) {
+    for (size_t at = 0; at < frame.Pixels.size(); ++at) {
+        if (!unchanged[at]) continue;
+        if (transparent < 0) transparent = ChooseTransparentIndex(image, frame);
+        frame.Pixels[at] = static_cast<uint8_t>(transparent);
+    }
+    if (!hadTransparency) {
         if (!frame.GraphicControl)
             frame.Extensions.Add(std::make_unique<TGIFGraphicControlExtension>(&frame));
         frame.GraphicControl->SetTransparent(true);
@@ -193,18 +287,7 @@ void CropFrame(TGIFSubImage& frame) {
         frame.Clear();
         return;
     }
-    if (left == 0 && top == 0 && right == width - 1 && bottom == height - 1) return;
-
-    const int newWidth = right - left + 1;
-    const int newHeight = bottom - top + 1;
-    std::vector<uint8_t> cropped(static_cast<size_t>(newWidth) * newHeight);
-    for (int y = 0; y < newHeight; ++y) {
-        const uint8_t* source = frame.Pixels.data() + static_cast<size_t>(top + y) * width + left;
-        std::copy(source, source + newWidth, cropped.begin() + static_cast<size_t>(y) * newWidth);
-    }
-    frame.SetBounds(frame.Left() + left, frame.Top() + top, newWidth, newHeight);
-    frame.Pixels = std::move(cropped);
-    frame.FreeBitmap();
+    CropTo(frame, {left, top, right + 1, bottom + 1});
 }
 
 bool IsRemovableExtension(const TGIFExtension* extension) {
@@ -290,7 +373,7 @@ private:
             ++counter_;
             int j = i - 1;
             while (j > 0 && HasDisposal(image_.Images(j), 3, 3)) --j;
-            MergeWithReference(image_, image_.Images(i), image_.Images(j));
+            MergeWithReference(image_, image_.Images(i), image_.Images(j), codedLength_);
             Report();
         }
     }
@@ -340,6 +423,7 @@ private:
     TReductionKind reduction_;
     int counter_ = 0;
     const int maximum_;
+    CodedLength codedLength_;
 };
 
 } // namespace
@@ -347,6 +431,8 @@ private:
 void OptimizeFrames(TGIFImage& image, TOptimizeSteps steps, TReductionKind reduction,
                     [[maybe_unused]] TDitherKind dither, [[maybe_unused]] int32_t bits) {
     if (image.Empty()) return;
+    // Merging and cropping read the pixels by row and column.
+    for (const auto& frame : image.Frames) frame->CheckPixels();
     image.Progress(psStarting, 0, false, kOptimizing);
     try {
         FrameOptimizer(image, steps, reduction).Run();

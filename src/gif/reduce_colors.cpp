@@ -10,14 +10,9 @@
 #include "gif/fixed_palettes.h"
 #include "gif/gif_exception.h"
 
-TDIBReader::TDIBReader(const Bitmap& bitmap, PixelFormat format) : source_(&bitmap) {
-    // The caller's bitmap stays as it is; a converted copy is read instead.
-    if (bitmap.format() != format) {
-        converted_ = bitmap;
-        converted_.setFormat(format);
-        source_ = &converted_;
-    }
-}
+// The caller's bitmap stays as it is; a converted copy is read instead.
+TDIBReader::TDIBReader(const Bitmap& bitmap, PixelFormat format)
+    : source_(&InFormat(bitmap, format, converted_)) {}
 
 TDIBWriter::TDIBWriter(int width, int height, PixelFormat format,
                        const std::vector<RgbColor>& palette) {

@@ -24,8 +24,8 @@ public:
     const Bitmap& Source() const { return *source_; }
 
 private:
+    Bitmap converted_; // before source_, which may point to it
     const Bitmap* source_;
-    Bitmap converted_;
 };
 
 // Builds a new 8- or 24-bit bitmap; an 8-bit one gets a 256-entry table, the palette first and

@@ -3,18 +3,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/little_endian.h"
 #include "core/replace_file.h"
 #include "imaging/image_error.h"
 
 void ByteSink::le16(uint16_t v) {
-    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-    write(b, 2);
+    write(LittleEndian<2>(v).data(), 2);
 }
 
 void ByteSink::le32(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                    static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-    write(b, 4);
+    write(LittleEndian<4>(v).data(), 4);
 }
 
 void MemorySink::write(const void* data, size_t size) {
@@ -29,13 +27,4 @@ void StdioSink::write(const void* data, size_t size) {
 
 void ReplaceFileSink::write(const void* data, size_t size) {
     file_.write(data, size);
-}
-
-void PutLe16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }

@@ -49,7 +49,3 @@ public:
 private:
     ReplaceFile& file_;
 };
-
-// Little-endian helpers for building headers in memory.
-void PutLe16(std::vector<uint8_t>& out, uint16_t v);
-void PutLe32(std::vector<uint8_t>& out, uint32_t v);

@@ -1,8 +1,11 @@
 #include "imaging/colour_reduction.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <libimagequant.h>
 
@@ -38,21 +41,33 @@ void ReadRow(liq_color out[], int row, int width, void* user) {
 }
 
 void Check(liq_error e, const char* what) {
+    if (e == LIQ_ABORTED) throw OperationStopped();
     if (e != LIQ_OK) throw ImageError(std::string("Colour reduction failed (") + what + ")");
 }
+
+// The library's own progress during the palette search. It may call from a worker thread of its
+// own, where the caller's callback must not run: there only a stop asked for earlier is passed on.
+struct SearchProgress {
+    ProgressSpan span;
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> stop{false};
+
+    static int Report(float percent, void* user) {
+        auto* self = static_cast<SearchProgress*>(user);
+        if (std::this_thread::get_id() == self->caller && !self->span(std::lround(percent), 100))
+            self->stop = true;
+        return self->stop ? 0 : 1;
+    }
+};
 
 } // namespace
 
 // Bands bound libimagequant's working copy, which holds several floats per pixel.
-Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels) {
+Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels,
+                       const ProgressCallback& progress) {
     if (maxColors < 2 || maxColors > 256) throw ImageError("Colour count must be 2 to 256");
     Bitmap direct;
-    const Bitmap* src = &picture;
-    if (picture.indexed()) {
-        direct = picture;
-        direct.setFormat(PixelFormat::Bgr24);
-        src = &direct;
-    }
+    const Bitmap* src = &DirectColor(picture, direct);
     Bitmap out(picture.width(), picture.height(), PixelFormat::Indexed8);
     if (picture.empty()) {
         out.palette().assign(1, RgbColor{});
@@ -74,21 +89,32 @@ Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels)
         return image;
     };
 
+    // Learning the colours takes the first 40 %, the palette search 10 %, mapping the rest.
+    const ProgressSpan learning{&progress, 0, 40}, mapping{&progress, 50, 100};
+
     std::unique_ptr<liq_histogram, HistogramDeleter> histogram(liq_histogram_create(attr.get()));
     if (!histogram) throw ImageError("Colour reduction failed (out of memory)");
-    for (Band& band : bands) {
-        ImagePtr image = makeImage(band);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        ImagePtr image = makeImage(bands[i]);
         Check(liq_histogram_add_image(histogram.get(), attr.get(), image.get()), "histogram");
+        if (!learning(static_cast<long long>(i) + 1, static_cast<long long>(bands.size())))
+            throw OperationStopped();
     }
+    // Set only now: adding images reports through it too.
+    SearchProgress search{{&progress, 40, 50}};
+    liq_attr_set_progress_callback(attr.get(), SearchProgress::Report, &search);
     liq_result* raw = nullptr;
     Check(liq_histogram_quantize(histogram.get(), attr.get(), &raw), "palette");
     std::unique_ptr<liq_result, ResultDeleter> result(raw);
+    if (search.stop) throw OperationStopped();
 
     // Remapping refines the palette a little for each band; the first band's palette is kept
     // and later bands' indices are moved to its nearest entries.
     std::vector<RgbColor> palette;
     std::vector<unsigned char*> rows;
+    long long mapped = 0;
     for (Band& band : bands) {
+        if (!mapping(mapped++, static_cast<long long>(bands.size()))) throw OperationStopped();
         ImagePtr image = makeImage(band);
         int count = liq_image_get_height(image.get());
         rows.resize(count);
@@ -123,6 +149,7 @@ Bitmap ReduceToPalette(const Bitmap& picture, int maxColors, int64_t bandPixels)
         for (int y = 0; y < count; ++y)
             for (int x = 0; x < width; ++x) rows[y][x] = move[rows[y][x]];
     }
+    if (!mapping(mapped, static_cast<long long>(bands.size()))) throw OperationStopped();
     out.palette() = palette;
     return out;
 }

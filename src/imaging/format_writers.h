@@ -4,8 +4,9 @@
 #include "imaging/byte_sink.h"
 #include "imaging/image_writer.h"
 
-// One writer per format. Each takes a picture of any layout, brings it to the depth its format
-// and the options ask for, and throws ImageError when it cannot write.
+// One writer per format. Each takes a non-empty picture of any layout (WriteImage refuses empty
+// ones), brings it to the depth its format and the options ask for, and throws ImageError when
+// it cannot write.
 namespace bmp_writer {
 void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options);
 void writeOs2(const Bitmap& picture, ByteSink& sink, const WriteOptions& options);

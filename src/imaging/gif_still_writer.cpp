@@ -13,7 +13,6 @@ namespace gif_still_writer {
 void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     Bitmap indexed =
         ConvertToDepth(picture, options.bitsPerPixel == 1 ? 1 : 8, options.monochromeDither);
-    if (indexed.empty()) throw ImageError("An empty picture cannot be written as GIF");
     std::ostringstream bytes;
     try {
         TGIFImage document;

@@ -15,7 +15,6 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     if (size != 16 && size != 32 && size != 64) throw ImageError("Icon size must be 16, 32 or 64");
     const int bits =
         options.bitsPerPixel == 4 || options.bitsPerPixel == 8 ? options.bitsPerPixel : 32;
-    if (picture.empty()) throw ImageError("An empty picture cannot be written as an icon");
     Bitmap square = Resample(picture, size, size, ResampleFilter::Lanczos3);
     square.setFormat(PixelFormat::Bgr24);
 

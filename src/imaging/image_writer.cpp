@@ -95,6 +95,8 @@ std::optional<ImageFormat> FormatForOutputIndex(int index) {
 
 void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,
                 const WriteOptions& options) {
+    // Once for every format: they would otherwise disagree on what an empty file holds.
+    if (picture.empty()) throw ImageError("The picture is empty");
     try {
         EntryFor(format).write(picture, sink, options);
     } catch (const ImageError&) {
@@ -119,6 +121,8 @@ void WriteImageFile(const Bitmap& picture, const std::string& path, ImageFormat 
         throw ImageError(e.what());
     } catch (const ImageError& e) {
         throw ImageError(CannotWriteMessage(path, e.what()));
+    } catch (const std::bad_alloc&) {
+        throw ImageError(CannotWriteMessage(path, "not enough memory"));
     }
 }
 

@@ -63,7 +63,8 @@ std::optional<ImageFormat> FormatForCaptureType(int type);
 // The output window's still formats, list index 1 to 8 (0, the animation, is not written here).
 std::optional<ImageFormat> FormatForOutputIndex(int index);
 
-// Writes a picture of any layout; direct colour is reduced as the options ask. Throws ImageError.
+// Writes a picture of any layout; direct colour is reduced as the options ask. Throws ImageError,
+// also for an empty picture.
 void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,
                 const WriteOptions& options);
 // Writes the file through a temporary beside it, so a failure leaves neither a partial file nor

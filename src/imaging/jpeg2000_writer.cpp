@@ -63,9 +63,8 @@ struct ImageDeleter {
 
 // Lossless (the reversible wavelet, one quality layer): the capture sets no quality.
 void Encode(const Bitmap& picture, ByteSink& sink, OPJ_CODEC_FORMAT format) {
-    Bitmap p = picture;
-    p.setFormat(PixelFormat::Bgr24);
-    if (p.empty()) throw ImageError("An empty picture cannot be written as JPEG 2000");
+    Bitmap converted;
+    const Bitmap& p = InFormat(picture, PixelFormat::Bgr24, converted);
     opj_image_cmptparm_t parts[3];
     std::memset(parts, 0, sizeof parts);
     for (auto& c : parts) {

@@ -58,14 +58,8 @@ namespace jpeg_writer {
 void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     if (options.jpegQuality < 1 || options.jpegQuality > 100)
         throw ImageError("JPEG quality must be 1 to 100");
-    if (picture.empty()) throw ImageError("An empty picture cannot be written as JPEG");
     Bitmap converted;
-    const Bitmap* p = &picture;
-    if (picture.indexed()) {
-        converted = picture;
-        converted.setFormat(PixelFormat::Bgr24);
-        p = &converted;
-    }
+    const Bitmap* p = &DirectColor(picture, converted);
     std::vector<uint8_t> exif;
     if (options.exif) exif = BuildExifApp1(*options.exif);
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <vector>
 
+#include "core/little_endian.h"
 #include "imaging/colour_reduction.h"
 #include "imaging/format_writers.h"
 #include "imaging/image_error.h"
@@ -31,8 +33,8 @@ void WritePcx(const Bitmap& picture, ByteSink& sink, int bits) {
     header[2] = 1;  // run-length encoding
     header[3] = 8;
     auto put16 = [&](int at, int v) {
-        header[at] = static_cast<uint8_t>(v);
-        header[at + 1] = static_cast<uint8_t>(v >> 8);
+        const auto bytes = LittleEndian<2>(static_cast<uint32_t>(v));
+        std::copy(bytes.begin(), bytes.end(), header.begin() + at);
     };
     put16(8, p.width() - 1);
     put16(10, p.height() - 1);

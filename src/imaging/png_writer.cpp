@@ -62,7 +62,6 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     int bits = options.bitsPerPixel;
     if (bits != 1 && bits != 4 && bits != 8) bits = 24;
     Bitmap p = ConvertToDepth(picture, bits, options.monochromeDither);
-    if (p.empty()) throw ImageError("An empty picture cannot be written as PNG");
     std::vector<png_color> palette;
     for (const RgbColor& c : p.palette()) palette.push_back(png_color{c.r, c.g, c.b});
     if (palette.empty()) palette.push_back(png_color{0, 0, 0});

@@ -12,18 +12,13 @@ void Header(ByteSink& sink, const char* magic, const Bitmap& p, bool maxValue) {
     sink.write(h.data(), h.size());
 }
 
-Bitmap Direct(const Bitmap& picture) {
-    Bitmap p = picture;
-    p.setFormat(PixelFormat::Bgr24);
-    return p;
-}
-
 } // namespace
 
 namespace pnm_writer {
 
 void writePpm(const Bitmap& picture, ByteSink& sink, const WriteOptions&) {
-    Bitmap p = Direct(picture);
+    Bitmap copy;
+    const Bitmap& p = InFormat(picture, PixelFormat::Bgr24, copy);
     Header(sink, "P6", p, true);
     std::vector<uint8_t> line(static_cast<size_t>(p.width()) * 3);
     for (int y = 0; y < p.height(); ++y) {
@@ -39,7 +34,8 @@ void writePpm(const Bitmap& picture, ByteSink& sink, const WriteOptions&) {
 
 // Grey with the luma weights the monochrome reduction also uses.
 void writePgm(const Bitmap& picture, ByteSink& sink, const WriteOptions&) {
-    Bitmap p = Direct(picture);
+    Bitmap copy;
+    const Bitmap& p = InFormat(picture, PixelFormat::Bgr24, copy);
     Header(sink, "P5", p, true);
     std::vector<uint8_t> line(p.width());
     for (int y = 0; y < p.height(); ++y) {

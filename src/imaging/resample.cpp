@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "core/vector_clones.h"
 #include "imaging/image_error.h"
+#include "imaging/parallel_rows.h"
 
 namespace {
 
@@ -94,23 +95,6 @@ inline uint8_t Clamp8(int32_t v) {
     return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-// Runs body(begin, end) over [0, count) on up to two threads; each item is written by one thread
-// only, so the result does not depend on the split.
-template <typename Body> void ParallelRows(int count, int64_t work, Body body) {
-    if (work < (1 << 18) || count < 2) {
-        body(0, count);
-        return;
-    }
-    int half = count / 2;
-    std::thread helper([&] { body(half, count); });
-    body(0, half);
-    helper.join();
-}
-
-// The hot loops get a second build for AVX2, chosen when the program loads; both builds compute
-// the same integers.
-#define LUMAFLIP_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-
 LUMAFLIP_VECTOR_CLONES
 void AccumulateRow(int32_t* __restrict acc, const uint8_t* __restrict s, int16_t w, int n) {
     for (int i = 0; i < n; ++i) acc[i] += w * s[i];
@@ -139,10 +123,11 @@ void FilterRow(uint8_t* __restrict d, int bpp, const int16_t* __restrict wide,
     }
 }
 
-Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c) {
+Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c,
+                  const ProgressSpan& progress) {
     const int bpp = src.bytesPerPixel();
     Bitmap out(width, src.height(), src.format());
-    ParallelRows(src.height(), static_cast<int64_t>(src.height()) * width * c.taps,
+    ParallelRows(src.height(), static_cast<int64_t>(src.height()) * width * c.taps, progress,
                  [&](int begin, int end) {
                      std::vector<int16_t> wide(static_cast<size_t>(src.width()) * 4);
                      for (int y = begin; y < end; ++y) {
@@ -159,11 +144,12 @@ Bitmap Horizontal(const Bitmap& src, int width, const Contributions& c) {
     return out;
 }
 
-Bitmap Vertical(const Bitmap& src, int height, const Contributions& c) {
+Bitmap Vertical(const Bitmap& src, int height, const Contributions& c,
+                const ProgressSpan& progress) {
     const int bpp = src.bytesPerPixel();
     const int rowBytes = src.width() * bpp;
     Bitmap out(src.width(), height, src.format());
-    ParallelRows(height, static_cast<int64_t>(height) * src.width() * c.taps,
+    ParallelRows(height, static_cast<int64_t>(height) * src.width() * c.taps, progress,
                  [&](int begin, int end) {
                      std::vector<int32_t> acc(rowBytes);
                      for (int y = begin; y < end; ++y) {
@@ -181,36 +167,35 @@ Bitmap Vertical(const Bitmap& src, int height, const Contributions& c) {
     return out;
 }
 
-Bitmap Nearest(const Bitmap& src, int width, int height) {
+// Copies only, so one thread: the bands are there for progress and stopping.
+Bitmap Nearest(const Bitmap& src, int width, int height, const ProgressSpan& progress) {
     const int bpp = src.bytesPerPixel();
     std::vector<int> column(width);
     for (int x = 0; x < width; ++x)
         column[x] = static_cast<int>(static_cast<int64_t>(x) * src.width() / width) * bpp;
     Bitmap out(width, height, src.format());
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* s =
-            src.row(static_cast<int>(static_cast<int64_t>(y) * src.height() / height));
-        uint8_t* d = out.row(y);
-        for (int x = 0; x < width; ++x, d += bpp) std::memcpy(d, s + column[x], bpp);
-    }
+    ParallelRows(height, 0, progress, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const uint8_t* s =
+                src.row(static_cast<int>(static_cast<int64_t>(y) * src.height() / height));
+            uint8_t* d = out.row(y);
+            for (int x = 0; x < width; ++x, d += bpp) std::memcpy(d, s + column[x], bpp);
+        }
+    });
     return out;
 }
 
 } // namespace
 
-Bitmap Resample(const Bitmap& picture, int width, int height, ResampleFilter filter) {
+Bitmap Resample(const Bitmap& picture, int width, int height, ResampleFilter filter,
+                const ProgressCallback& progress) {
     if (width < 0 || height < 0) throw ImageError("The picture size must not be negative");
     if (width == 0) width = picture.width();
     if (height == 0) height = picture.height();
     if (picture.empty() || width == 0 || height == 0) return Bitmap(width, height);
     Bitmap converted;
-    const Bitmap* src = &picture;
-    if (picture.indexed()) {
-        converted = picture;
-        converted.setFormat(PixelFormat::Bgr24);
-        src = &converted;
-    }
-    if (filter == ResampleFilter::None) return Nearest(*src, width, height);
+    const Bitmap* src = &DirectColor(picture, converted);
+    if (filter == ResampleFilter::None) return Nearest(*src, width, height, {&progress, 0, 100});
 
     Contributions cx = BuildContributions(src->width(), width, filter);
     Contributions cy = BuildContributions(src->height(), height, filter);
@@ -220,6 +205,8 @@ Bitmap Resample(const Bitmap& picture, int width, int height, ResampleFilter fil
         3 * int64_t(src->height()) * width * cx.taps + int64_t(width) * height * cy.taps;
     const int64_t verticalFirst =
         int64_t(src->width()) * height * cy.taps + 3 * int64_t(width) * height * cx.taps;
-    if (horizontalFirst < verticalFirst) return Vertical(Horizontal(*src, width, cx), height, cy);
-    return Horizontal(Vertical(*src, height, cy), width, cx);
+    const ProgressSpan first{&progress, 0, 50}, second{&progress, 50, 100};
+    if (horizontalFirst < verticalFirst)
+        return Vertical(Horizontal(*src, width, cx, first), height, cy, second);
+    return Horizontal(Vertical(*src, height, cy, first), width, cx, second);
 }

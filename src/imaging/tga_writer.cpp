@@ -48,19 +48,17 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     const int type = (bits == 24 ? 2 : mapped ? 1 : 3) + (options.tgaRle ? 8 : 0);
     const int bpp = bits == 24 ? 3 : 1;
     const int mapLength = mapped ? static_cast<int>(p.palette().size()) : 0;
-    uint8_t header[18] = {};
-    header[1] = mapped ? 1 : 0;
-    header[2] = static_cast<uint8_t>(type);
-    header[5] = static_cast<uint8_t>(mapLength);
-    header[6] = static_cast<uint8_t>(mapLength >> 8);
-    header[7] = mapped ? 24 : 0;
-    header[12] = static_cast<uint8_t>(p.width());
-    header[13] = static_cast<uint8_t>(p.width() >> 8);
-    header[14] = static_cast<uint8_t>(p.height());
-    header[15] = static_cast<uint8_t>(p.height() >> 8);
-    header[16] = static_cast<uint8_t>(bpp * 8);
-    header[17] = 0x20; // rows top-down: readers disagree on the bottom-up default
-    sink.write(header, sizeof header);
+    const uint8_t head[3] = {0, static_cast<uint8_t>(mapped ? 1 : 0), static_cast<uint8_t>(type)};
+    sink.write(head, sizeof head);
+    sink.le16(0); // first map entry
+    sink.le16(static_cast<uint16_t>(mapLength));
+    sink.put(mapped ? 24 : 0);
+    sink.le16(0); // origin
+    sink.le16(0);
+    sink.le16(static_cast<uint16_t>(p.width()));
+    sink.le16(static_cast<uint16_t>(p.height()));
+    sink.put(static_cast<uint8_t>(bpp * 8));
+    sink.put(0x20); // rows top-down: readers disagree on the bottom-up default
     for (int i = 0; i < mapLength; ++i) {
         const RgbColor& c = p.palette()[i];
         uint8_t entry[3] = {c.b, c.g, c.r};

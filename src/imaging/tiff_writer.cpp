@@ -97,7 +97,6 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     if (jpeg && (options.tiffJpegQuality < 1 || options.tiffJpegQuality > 100))
         throw ImageError("TIFF JPEG quality must be 1 to 100");
     Bitmap p = ConvertToDepth(picture, bits, options.monochromeDither);
-    if (p.empty()) throw ImageError("An empty picture cannot be written as TIFF");
     const bool grey = bits == 1 && jpeg;
     if (bits == 8 && jpeg) {
         p.setFormat(PixelFormat::Bgr24);
@@ -107,6 +106,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     MemoryFile file;
     std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> opts(TIFFOpenOptionsAlloc(),
                                                                           &TIFFOpenOptionsFree);
+    if (!opts) throw ImageError("TIFF writing failed: out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), OnWarning, &file);
     std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt(

@@ -14,8 +14,8 @@ namespace platform {
 QRegion RoundedRegion(int left, int top, int right, int bottom, int ellipseWidth,
                       int ellipseHeight);
 
-// The top-left that centres a window of the given size over an owner: owner left + owner width
-// div 2 - width div 2, and the same for the top (integer division truncates toward zero).
+// The top-left that centres a window of the given size over an owner: owner left + owner width / 2
+// - width / 2, and the same for the top (integer division, truncating toward zero).
 QPoint CentredOver(const QRect& owner, const QSize& size);
 
 // Centres over the primary screen's full area with the same formula.

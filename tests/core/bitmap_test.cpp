@@ -1,3 +1,6 @@
+#include <limits>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "core/bitmap.h"
@@ -107,4 +110,32 @@ TEST(Bitmap, CopyRectAndDrawAreClipped) {
     bw.draw(dot, 9, 1);
     EXPECT_EQ(bw.index(9, 1), 1);
     EXPECT_EQ(bw.index(8, 1), 0);
+}
+
+TEST(Bitmap, SizesPastTheLimitsAreRefusedBeforeAnythingIsAllocated) {
+    const std::tuple<int, int, PixelFormat> tooLarge[] = {
+        {70000, 70000, PixelFormat::Bgr24}, // 14.7 GB
+        {1 << 26, 1, PixelFormat::Bgra32},  // 2^31 bits in one row
+        {std::numeric_limits<int>::max(), 1, PixelFormat::Indexed8},
+        {(1 << 20) + 4, 1 << 12, PixelFormat::Indexed8}, // one row of 4 more bytes past 4 GiB
+    };
+    for (auto [w, h, f] : tooLarge) {
+        EXPECT_THROW(Bitmap(w, h, f), BitmapTooLarge) << w << " x " << h;
+        EXPECT_THROW(Bitmap::byteSizeFor(w, h, f), BitmapTooLarge) << w << " x " << h;
+    }
+    EXPECT_THROW(Bitmap(-1, 1), std::invalid_argument);
+    EXPECT_EQ(Bitmap::byteSizeFor(1 << 20, (1 << 12) - 1, PixelFormat::Indexed8),
+              (size_t{1} << 32) - (size_t{1} << 20)); // just inside
+
+    // A conversion that would need too large a row leaves the bitmap as it was.
+    Bitmap wide(1 << 26, 1, PixelFormat::Indexed1);
+    wide.setIndex(5, 0, 1);
+    try {
+        wide.setFormat(PixelFormat::Bgra32);
+        FAIL() << "no error";
+    } catch (const BitmapTooLarge& e) {
+        EXPECT_STREQ(e.what(), "The picture is too large: 67108864 x 1 pixels");
+    }
+    EXPECT_EQ(wide.format(), PixelFormat::Indexed1);
+    EXPECT_EQ(wide.index(5, 0), 1);
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/replace_file.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -118,4 +119,33 @@ TEST(ReplaceFile, ModesAreKeptOrGiven) {
     Write(target, "again");
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(ReplaceFile, AFullDiskKeepsTheOldFileAlsoThroughAStream) {
+    Folder dir;
+    const std::string target = dir.file("keep.bin");
+    Write(target, "old bytes");
+    const std::string big(300000, 'x');
+    {
+        FileSizeLimit full(4096);
+        EXPECT_THROW(Write(target, big), FileError);
+        // A stream lets the file's own error through, at the write that fails.
+        EXPECT_THROW(WriteFileReplacing(target,
+                                        [&](ReplaceFile& file) {
+                                            ReplaceFileStream stream(file);
+                                            stream << big;
+                                            ADD_FAILURE() << "the write did not throw";
+                                        }),
+                     FileError);
+    }
+    EXPECT_EQ(Read(target), "old bytes");
+    EXPECT_EQ(dir.entries(), 1u);
+
+    WriteFileReplacing(target, [](ReplaceFile& file) {
+        ReplaceFileStream stream(file);
+        stream << "through " << 1 << ' ';
+        stream.put('s');
+        stream.write("tream", 5);
+    });
+    EXPECT_EQ(Read(target), "through 1 stream");
 }

@@ -9,6 +9,7 @@
 
 #include "gif/gif_image.h"
 #include "gif_test_util.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ TEST(GifWriter, EmptyDocumentWritesNothing) {
     image.OnProgress = [&](TProgressStage s, int p, bool, const std::string& m) {
         EXPECT_EQ("Saving...", m);
         progress.push_back({s, p});
+        return true;
     };
     std::ostringstream out;
     EXPECT_EQ("Unsupported GIF version", ExpectGIFException([&] { image.SaveToStream(out); }));
@@ -141,25 +143,13 @@ TEST(GifWriter, SavingReportsProgressPerFrame) {
     std::vector<std::pair<TProgressStage, int>> progress;
     image.OnProgress = [&](TProgressStage s, int p, bool, const std::string&) {
         progress.push_back({s, p});
+        return true;
     };
     Save(image);
     EXPECT_EQ(
         (std::vector<std::pair<TProgressStage, int>>{
             {psStarting, 0}, {psRunning, 33}, {psRunning, 66}, {psRunning, 100}, {psEnding, 100}}),
         progress);
-}
-
-TEST(GifWriter, FailedSaveToFileLeavesNoFile) {
-    TGIFImage image;
-    image.AddFrame(Indexed(2, 1, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}));
-    image.Images(0).SetPixel(1, 0, 3); // not below the map's count of 3
-    std::string path = (std::filesystem::temp_directory_path() / "lumaflip_gif_fail.gif").string();
-    EXPECT_EQ("Color not in color table", ExpectGIFException([&] { image.SaveToFile(path); }));
-    EXPECT_FALSE(std::filesystem::exists(path));
-    image.Images(0).SetPixel(1, 0, 2);
-    image.SaveToFile(path);
-    EXPECT_EQ(Save(image).size(), std::filesystem::file_size(path));
-    std::filesystem::remove(path);
 }
 
 TEST(GifDocument, ScreenGrowsWithFramesAndWarnsOnlyOnceItHadASize) {
@@ -192,6 +182,7 @@ TEST(GifDocument, BuildingAFrameReportsConversionProgress) {
     image.OnProgress = [&](TProgressStage s, int p, bool, const std::string& m) {
         EXPECT_EQ("Converting...", m);
         progress.push_back({s, p});
+        return true;
     };
     image.AddFrame(Gradient(3, 70));
     EXPECT_EQ(
@@ -323,7 +314,7 @@ TEST(GifDocument, GlobalMapFramesAndLongComments) {
     const size_t next = comment0 + 3 + 255;
     EXPECT_TRUE(
         SameBytes((Bytes{45, 'x', 'x'}), Bytes(bytes.begin() + next, bytes.begin() + next + 3)));
-    DecodedGif gif = DecodeWithGiflib(bytes);
+    DecodedGif gif = DecodeGif(bytes);
     ASSERT_TRUE(gif);
     EXPECT_EQ(4, gif->SavedImages[0].RasterBits[0]);
     EXPECT_EQ(nullptr, gif->SavedImages[0].ImageDesc.ColorMap);

@@ -7,6 +7,7 @@
 
 #include "gif/gif_image.h"
 #include "gif_test_util.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -163,9 +164,8 @@ TEST(GiflibRoundTrip, RandomDocumentsDecodeToWhatWasWritten) {
         std::ostringstream out;
         image.SaveToStream(out);
         Bytes bytes = ToBytes(out.str());
-        int error = 0;
-        DecodedGif gif = DecodeWithGiflib(bytes, &error);
-        ASSERT_TRUE(gif) << "giflib error " << error;
+        DecodedGif gif = DecodeGif(bytes);
+        ASSERT_TRUE(gif) << gif.error;
         EXPECT_EQ(image.Version() == gv89a ? ToBytes("GIF89a") : ToBytes("GIF87a"),
                   Bytes(bytes.begin(), bytes.begin() + 6));
         EXPECT_EQ(image.Width(), gif->SWidth);
@@ -245,7 +245,7 @@ TEST(GiflibRoundTrip, EveryReductionAndDitherGivesADecodableFile) {
             for (const Bitmap& picture : pictures) image.AddFrame(picture);
             std::ostringstream out;
             image.SaveToStream(out);
-            DecodedGif gif = DecodeWithGiflib(ToBytes(out.str()));
+            DecodedGif gif = DecodeGif(ToBytes(out.str()));
             ASSERT_TRUE(gif);
             ASSERT_EQ(2, gif->ImageCount);
             for (int f = 0; f < 2; ++f) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 using Bytes = std::vector<uint8_t>;
@@ -35,44 +34,6 @@ inline ::testing::AssertionResult SameBytes(const Bytes& expected, const Bytes& 
     return ::testing::AssertionFailure() << "first difference at byte " << at << "\nexpected:\n"
                                          << HexDump(expected) << "\nactual:\n"
                                          << HexDump(actual);
-}
-
-// A GIF file decoded by giflib from memory.
-struct GifDeleter {
-    void operator()(GifFileType* gif) const {
-        int error;
-        DGifCloseFile(gif, &error);
-    }
-};
-using DecodedGif = std::unique_ptr<GifFileType, GifDeleter>;
-
-inline DecodedGif DecodeWithGiflib(const Bytes& data, int* errorOut = nullptr) {
-    struct Source {
-        const Bytes* data;
-        size_t at;
-    };
-    auto* source = new Source{&data, 0};
-    auto read = [](GifFileType* gif, GifByteType* buffer, int count) -> int {
-        auto* s = static_cast<Source*>(gif->UserData);
-        int n = static_cast<int>(std::min<size_t>(count, s->data->size() - s->at));
-        std::copy(s->data->begin() + s->at, s->data->begin() + s->at + n, buffer);
-        s->at += n;
-        return n;
-    };
-    int error = 0;
-    GifFileType* gif = DGifOpen(source, read, &error);
-    if (!gif) {
-        delete source;
-        if (errorOut) *errorOut = error;
-        return nullptr;
-    }
-    int result = DGifSlurp(gif);
-    if (errorOut) *errorOut = gif->Error;
-    gif->UserData = nullptr;
-    delete source;
-    DecodedGif decoded(gif);
-    if (result != GIF_OK) return nullptr;
-    return decoded;
 }
 
 // Reads the codes of GIF image data (minimum code size byte, sub-blocks, terminator) with the

@@ -4,6 +4,7 @@
 #include "gif/gif_exception.h"
 #include "gif/lzw_encoder.h"
 #include "gif_test_util.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ Bytes DecodeImageData(const Bytes& imageData, int width, int height, int bitsPer
     file.insert(file.end(), descriptor.begin(), descriptor.end());
     file.insert(file.end(), imageData.begin(), imageData.end());
     file.push_back(0x3B);
-    DecodedGif gif = DecodeWithGiflib(file);
+    DecodedGif gif = DecodeGif(file);
     if (!gif || gif->ImageCount != 1) return {};
     const SavedImage& image = gif->SavedImages[0];
     return Bytes(image.RasterBits, image.RasterBits + width * height);

@@ -9,8 +9,8 @@
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 #include "gif/quick_sort.h"
-#include "gif_test_reader.h"
 #include "optimizer_test_support.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -112,17 +112,54 @@ TEST(OptimizeFrames, FrameWithFull256EntryMapIsLeftAsItIs) {
     EXPECT_EQ(second.Pixels, pixels);
 }
 
-// Only the overlap is compared, position by position on the screen.
+// Only the overlap is compared, position by position on the screen. The frame shows one changed
+// pixel and two columns beyond the reference, so it keeps its full size; its unchanged noise
+// codes much shorter as transparent runs.
 TEST(OptimizeFrames, MergeComparesOffsetFramesWhereTheyOverlap) {
+    const std::vector<RgbColor> colors = {{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0},
+                                          {50, 0, 0}, {60, 0, 0}, {70, 0, 0}};
+    std::mt19937 random(5);
+    std::vector<uint8_t> reference(24 * 16), pixels;
+    for (uint8_t& p : reference) p = random() % 7;
+    for (int y = 3; y < 17; ++y)
+        for (int x = 4; x < 26; ++x)
+            pixels.push_back(x < 24 && y < 16 ? reference[y * 24 + x] : random() % 7);
+    pixels[0] = (pixels[0] + 1) % 7;
     TGIFImage image;
-    AddIndexedFrame(image, 4, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {kRed, kGreen}, 10);
-    TGIFSubImage& frame = AddIndexedFrame(image, 3, 2, {0, 0, 0, 0, 1, 0}, {kRed, kGreen}, 10);
-    frame.SetBounds(2, 1, 3, 2);
+    AddIndexedFrame(image, 24, 16, reference, colors, 10);
+    TGIFSubImage& frame = AddIndexedFrame(image, 22, 14, pixels, colors, 10);
+    frame.SetBounds(4, 3, 22, 14);
     OptimizeFrames(image, {osMergeUnchanged}, rkNone, dkNearest, 8);
+
     ASSERT_TRUE(frame.Transparent);
-    EXPECT_EQ(frame.GraphicControl->TransparentColorIndex(), 2);
-    EXPECT_EQ(frame.ColorMap.Colors(2), (RgbColor{0, 0, 0}));
-    EXPECT_EQ(frame.Pixels, (std::vector<uint8_t>{2, 2, 0, 2, 2, 0}));
+    ASSERT_EQ(frame.GraphicControl->TransparentColorIndex(), 7);
+    EXPECT_EQ(frame.ColorMap.Colors(7), (RgbColor{0, 0, 0}));
+    EXPECT_EQ(frame.Left(), 4);
+    EXPECT_EQ(frame.Width(), 22);
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 22; ++x) {
+            const bool overlap = x + 4 < 24 && y + 3 < 16 && !(x == 0 && y == 0);
+            ASSERT_EQ(frame.Pixel(x, y), overlap ? 7 : pixels[y * 22 + x]) << x << "," << y;
+        }
+}
+
+// Unchanged pixels scattered over a flat frame would break its runs; opaque, it codes to almost
+// nothing, so it keeps its own pixels and only loses the rows and columns that did not change.
+TEST(OptimizeFrames, AFrameKeepsItsOwnPixelsWhenTheyCodeShorter) {
+    std::mt19937 random(3);
+    std::vector<uint8_t> noise(40 * 30), flat(40 * 30, 0);
+    for (uint8_t& p : noise) p = random() % 2;
+    for (int x = 0; x < 40; ++x) noise[x] = 0; // the top row stays black in both
+    TGIFImage image;
+    AddIndexedFrame(image, 40, 30, noise, {kRed, kGreen}, 10);
+    TGIFSubImage& frame = AddIndexedFrame(image, 40, 30, flat, {kRed, kGreen}, 10);
+    OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
+
+    ASSERT_EQ(image.Count(), 2);
+    EXPECT_FALSE(frame.Transparent);
+    EXPECT_EQ(frame.Top(), 1);
+    EXPECT_EQ(frame.Height(), 29);
+    EXPECT_EQ(frame.Pixels, std::vector<uint8_t>(frame.Width() * 29, frame.Pixels[0]));
 }
 
 // A run of frames equal to frame 0 is folded into frame 0, which must keep their time.
@@ -136,6 +173,7 @@ TEST(OptimizeFrames, FramesFoldedIntoFrameZeroKeepTheirDuration) {
         TempGifFile file;
         image.SaveToFile(file.path());
         const DecodedGif decoded = DecodeGifFile(file.path());
+        ASSERT_EQ(decoded.error, "");
         EXPECT_EQ(decoded.delays, (std::vector<int>{50, 10})) << int(steps.Value());
     }
 }
@@ -263,6 +301,7 @@ TEST(OptimizeFrames, CustomPaletteReductionWithoutCleanupFailsAfterTheOtherSteps
         std::vector<std::pair<TProgressStage, int>> progress;
         image.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
             progress.emplace_back(stage, percent);
+            return true;
         };
         bool failed = false;
         try {
@@ -286,6 +325,7 @@ TEST(OptimizeFrames, ReportsProgressFromStartToEnd) {
     image.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string& message) {
         EXPECT_EQ(message, "Optimizing...");
         progress.emplace_back(stage, percent);
+        return true;
     };
     OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
     ASSERT_GE(progress.size(), 3u);
@@ -301,7 +341,9 @@ TEST(OptimizeFrames, ReportsProgressFromStartToEnd) {
 TEST(OptimizeFrames, EmptyDocumentIsLeftAloneWithoutProgress) {
     TGIFImage image;
     bool reported = false;
-    image.OnProgress = [&](TProgressStage, int, bool, const std::string&) { reported = true; };
+    image.OnProgress = [&](TProgressStage, int, bool, const std::string&) {
+        return reported = true;
+    };
     OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
     EXPECT_FALSE(reported);
 }

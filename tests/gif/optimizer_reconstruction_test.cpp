@@ -1,8 +1,11 @@
 // Optimised animations must look exactly like their input frames to an independent decoder, and
 // must last exactly as long.
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,8 @@
 #include "gif/gif_image.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
-#include "gif_test_reader.h"
 #include "optimizer_test_support.h"
+#include "support/gif_reader.h"
 
 namespace {
 
@@ -103,6 +106,26 @@ Animation CornerPixels() {
     return WithDelays(pictures);
 }
 
+// A smooth ramp of 32 greys under noise that changes every frame, as a video's grain does: half
+// the pixels move a level up or down, and those that stay are scattered among them.
+Animation Grain(int width, int height) {
+    std::mt19937 random(11);
+    std::vector<Bitmap> pictures;
+    for (int f = 0; f < 12; ++f) {
+        Bitmap picture(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int level = std::clamp<int>((x + y) * 31 / (width + height) +
+                                                      (random() % 2 == 0 ? random() % 3 - 1 : 0),
+                                                  0, 31);
+                const uint8_t grey = static_cast<uint8_t>(level * 8);
+                picture.setPixel(x, y, RgbColor{grey, grey, grey});
+            }
+        pictures.push_back(picture);
+    }
+    return WithDelays(pictures);
+}
+
 enum class Path {
     WithoutMerge,  // the converter's 23-step path
     WithMerge,     // the 31-step path followed by MergeColorMaps
@@ -125,27 +148,15 @@ const TOptimizeSteps kAllSteps{osCrop, osMergeUnchanged, osCleanup, osColorMaps,
 
 class OptimizerReconstruction : public testing::TestWithParam<Case> {};
 
-TEST_P(OptimizerReconstruction, DecodedFramesComposeToTheInput) {
-    const Case& c = GetParam();
-    const Animation input = c.animation();
-    TGIFImage image;
-    for (size_t i = 0; i < input.pictures.size(); ++i)
-        AddPicture(image, input.pictures[i], c.layout, input.delays[i]);
-
-    switch (c.path) {
-    case Path::WithoutMerge: OptimizeFrames(image, kStepsWithoutMerge, rkNone, dkNearest, 8); break;
-    case Path::FromGlobalMap: MergeColorMaps(image); [[fallthrough]];
-    case Path::WithMerge:
-        OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
-        MergeColorMaps(image);
-        break;
-    }
+// Saves the document and checks with giflib that it shows exactly the input, at the same times.
+void ExpectShowsTheInput(TGIFImage& image, const Animation& input) {
     TempGifFile file;
     image.SaveToFile(file.path());
     const DecodedGif decoded = DecodeGifFile(file.path());
+    ASSERT_EQ(decoded.error, "");
 
-    ASSERT_EQ(decoded.screenWidth, kWidth);
-    ASSERT_EQ(decoded.screenHeight, kHeight);
+    ASSERT_EQ(decoded->SWidth, input.pictures[0].width());
+    ASSERT_EQ(decoded->SHeight, input.pictures[0].height());
     ASSERT_FALSE(decoded.pictures.empty());
     EXPECT_EQ(decoded.totalDelay(), std::accumulate(input.delays.begin(), input.delays.end(), 0));
     // Input frame k starts at the sum of the delays before it; the decoded frame on screen
@@ -163,12 +174,34 @@ TEST_P(OptimizerReconstruction, DecodedFramesComposeToTheInput) {
     }
 }
 
+void Optimize(TGIFImage& image, Path path) {
+    switch (path) {
+    case Path::WithoutMerge: OptimizeFrames(image, kStepsWithoutMerge, rkNone, dkNearest, 8); break;
+    case Path::FromGlobalMap: MergeColorMaps(image); [[fallthrough]];
+    case Path::WithMerge:
+        OptimizeFrames(image, kAllSteps, rkNone, dkNearest, 8);
+        MergeColorMaps(image);
+        break;
+    }
+}
+
+TEST_P(OptimizerReconstruction, DecodedFramesComposeToTheInput) {
+    const Case& c = GetParam();
+    const Animation input = c.animation();
+    TGIFImage image;
+    for (size_t i = 0; i < input.pictures.size(); ++i)
+        AddPicture(image, input.pictures[i], c.layout, input.delays[i]);
+    Optimize(image, c.path);
+    ExpectShowsTheInput(image, input);
+}
+
 std::vector<Case> AllCases() {
     const std::pair<std::string, std::function<Animation()>> animations[] = {
         {"MovingSquare", MovingSquare},
         {"Fade", Fade},
         {"RepeatedFrames", RepeatedFrames},
         {"CornerPixels", CornerPixels},
+        {"Grain", [] { return Grain(kWidth, kHeight); }},
     };
     std::vector<Case> cases;
     for (const auto& [name, animation] : animations) {
@@ -186,5 +219,24 @@ std::vector<Case> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Animations, OptimizerReconstruction, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Turning the repeated pixels of grain into transparency makes the file larger than writing the
+// frames as they are; the optimizer must never do that.
+TEST(OptimizerSize, GrainIsNeverLargerThanTheUnoptimisedFile) {
+    const Animation input = Grain(200, 150); // large enough for the pixels to outweigh the maps
+    auto build = [&](TGIFImage& image) {
+        for (size_t i = 0; i < input.pictures.size(); ++i)
+            AddPicture(image, input.pictures[i], MapLayout::Full, input.delays[i]);
+    };
+    TGIFImage plain, optimized;
+    build(plain);
+    build(optimized);
+    Optimize(optimized, Path::WithMerge);
+    std::ostringstream plainBytes, optimizedBytes;
+    plain.SaveToStream(plainBytes);
+    optimized.SaveToStream(optimizedBytes);
+    EXPECT_LE(optimizedBytes.str().size(), plainBytes.str().size());
+    ExpectShowsTheInput(optimized, input);
+}
 
 } // namespace

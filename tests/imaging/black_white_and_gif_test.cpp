@@ -68,9 +68,9 @@ TEST(BlackAndWhite, OneBitFilesReadBack) {
         WriteOptions o = DefaultOptions(c.format);
         o.bitsPerPixel = 1;
         WriteImageFile(ramp, dir.file(c.name), c.format, o);
-        const std::string spec = std::string(c.magick).substr(0, 3) + ":" + dir.file(c.name);
-        EXPECT_EQ(Identify(spec).rfind(c.magick, 0), 0u) << Identify(spec);
-        EXPECT_EQ(MagickPixels(spec), ThresholdedRamp());
+        const std::string typedPath = std::string(c.magick).substr(0, 3) + ":" + dir.file(c.name);
+        EXPECT_EQ(Identify(typedPath).rfind(c.magick, 0), 0u) << Identify(typedPath);
+        EXPECT_EQ(MagickPixels(typedPath), ThresholdedRamp());
     }
     // The bitmap is 1 bit deep, not a two-colour 8-bit file.
     EXPECT_EQ(ReadFile(dir.file("bw.bmp"))[28], 1);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,27 @@ TEST(ConvertToDepth, FourBitsPacksTheSixteenColourPalette) {
     EXPECT_EQ(RgbBytes(r), RgbBytes(Stripes(9, 4)));
     EXPECT_EQ(ConvertToDepth(LetterF(PixelFormat::Bgra32), 24, MonochromeDither::Nearest),
               LetterF());
+}
+
+TEST(ReduceToPalette, ReportsProgressBandByBandAndStopsOnRequest) {
+    Bitmap g(64, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 64; ++x)
+            g.setPixel(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y), 90});
+    std::vector<int> seen;
+    const ProgressCallback record = [&](int percent) {
+        seen.push_back(percent);
+        return true;
+    };
+    const Bitmap whole = ReduceToPalette(g, 256, 64 * 20, record);
+    ASSERT_GE(seen.size(), 20u); // ten bands learnt, ten mapped
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 100);
+    EXPECT_EQ(ReduceToPalette(g, 256, 64 * 20), whole) << "progress changes nothing";
+
+    // Stops while learning, at the palette search and while mapping.
+    for (int stopAt : {1, 40, 50, 75, 100}) {
+        const ProgressCallback stop = [&](int percent) { return percent < stopAt; };
+        EXPECT_THROW(ReduceToPalette(g, 256, 64 * 20, stop), OperationStopped) << stopAt;
+    }
 }

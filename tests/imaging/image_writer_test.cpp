@@ -78,3 +78,24 @@ TEST(ImageWriter, FilesGetTheUsualPermissions) {
     umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
+
+TEST(ImageWriter, EveryFormatRefusesAnEmptyPictureTheSameWay) {
+    TempDir dir;
+    std::vector<ImageFormat> formats{ImageFormat::Ico};
+    for (int type = 1; type <= 15; ++type) formats.push_back(*FormatForCaptureType(type));
+    for (ImageFormat format : formats) {
+        for (const Bitmap& empty : {Bitmap(), Bitmap(0, 5), Bitmap(7, 0, PixelFormat::Indexed8)}) {
+            MemorySink sink;
+            try {
+                WriteImage(empty, sink, format, DefaultOptions(format));
+                ADD_FAILURE() << "no error for format " << int(format);
+            } catch (const ImageError& e) {
+                EXPECT_STREQ(e.what(), "The picture is empty");
+            }
+            EXPECT_TRUE(sink.buffer().empty());
+        }
+        EXPECT_THROW(WriteImageFile(Bitmap(), dir.file("empty"), format, DefaultOptions(format)),
+                     ImageError);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+}

@@ -51,15 +51,15 @@ std::string RunCommand(const std::string& command) {
     return out;
 }
 
-std::string Identify(const std::string& spec) {
-    std::string out = RunCommand("identify -format '%m %w %h %r' '" + spec + "' 2>&1");
+std::string Identify(const std::string& typedPath) {
+    std::string out = RunCommand("identify -format '%m %w %h %r' '" + typedPath + "' 2>&1");
     while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
     return out;
 }
 
-std::vector<uint8_t> MagickPixels(const std::string& spec, bool alpha) {
-    std::string out = RunCommand("convert '" + spec + "' -depth 8 " + (alpha ? "rgba" : "rgb") +
-                                 ":- 2>/dev/null");
+std::vector<uint8_t> MagickPixels(const std::string& typedPath, bool alpha) {
+    std::string out = RunCommand("convert '" + typedPath + "' -depth 8 " +
+                                 (alpha ? "rgba" : "rgb") + ":- 2>/dev/null");
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 

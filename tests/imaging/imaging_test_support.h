@@ -30,11 +30,13 @@ private:
 // Runs a shell command and returns its standard output; fails the test on a non-zero exit.
 std::string RunCommand(const std::string& command);
 
+// A typedPath is a file name, optionally preceded by the format ImageMagick is to read it as
+// ("PCX:/tmp/a.dcx").
 // ImageMagick's view of a file: "<magick> <width> <height> <class> <colour space>", the class
 // being DirectClass or PseudoClass (a palette file).
-std::string Identify(const std::string& spec);
+std::string Identify(const std::string& typedPath);
 // Pixels decoded by ImageMagick, top-down: three bytes R, G, B (or four with alpha) each.
-std::vector<uint8_t> MagickPixels(const std::string& spec, bool alpha = false);
+std::vector<uint8_t> MagickPixels(const std::string& typedPath, bool alpha = false);
 // The same layout from one of our bitmaps.
 std::vector<uint8_t> RgbBytes(const Bitmap& picture);
 

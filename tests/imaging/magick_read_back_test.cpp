@@ -45,9 +45,9 @@ TEST(MagickReadBack, DirectAndPaletteFilesGiveBackThePixels) {
         o.tgaRle = c.rle;
         const std::string path = dir.file(c.name);
         WriteImageFile(f, path, c.format, o);
-        const std::string spec = std::string(c.magick).substr(0, 3) + ":" + path;
-        EXPECT_EQ(Identify(spec), std::string(c.magick) + " 6 5 " + c.klass + " sRGB");
-        EXPECT_EQ(MagickPixels(spec), RgbBytes(f));
+        const std::string typedPath = std::string(c.magick).substr(0, 3) + ":" + path;
+        EXPECT_EQ(Identify(typedPath), std::string(c.magick) + " 6 5 " + c.klass + " sRGB");
+        EXPECT_EQ(MagickPixels(typedPath), RgbBytes(f));
     }
 }
 
@@ -136,7 +136,7 @@ TEST(MagickReadBack, EveryCaptureTypeWithItsDefaults) {
         if (!expected[type - 1]) continue;
         const std::string magick = expected[type - 1];
         // ".pxm" is no name ImageMagick knows; the others go by their extension.
-        const std::string spec = type == 9 ? "PPM:" + path : path;
-        EXPECT_EQ(Identify(spec).rfind(magick + " 6 5 ", 0), 0u) << Identify(spec);
+        const std::string typedPath = type == 9 ? "PPM:" + path : path;
+        EXPECT_EQ(Identify(typedPath).rfind(magick + " 6 5 ", 0), 0u) << Identify(typedPath);
     }
 }

@@ -1,7 +1,12 @@
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "imaging/parallel_rows.h"
 #include "imaging/resample.h"
 #include "imaging_test_support.h"
 
@@ -143,5 +148,61 @@ TEST(Resample, ColumnsAndRowsAreTreatedAlike) {
         Bitmap ra = Resample(a, 20, 3, f), rt = Resample(t, 3, 20, f);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 20; ++x) ASSERT_EQ(ra.pixel(x, y), rt.pixel(y, x)) << int(f);
+    }
+}
+
+TEST(ParallelRows, EveryRowOnceAndEitherThreadsErrorReachesTheCaller) {
+    constexpr int kRows = 1000;
+    std::vector<int> visits(kRows, 0);
+    ParallelRows(kRows, ParallelWorkThreshold, {}, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) ++visits[y];
+    });
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), kRows);
+
+    // Which thread takes a band is not fixed, so the failing band is the first, the last or
+    // every one; in each case the other thread is joined and the error comes out, no terminate.
+    for (int failing : {0, kRows - 1, -1}) {
+        EXPECT_THROW(ParallelRows(kRows, ParallelWorkThreshold, {},
+                                  [&](int begin, int end) {
+                                      if (failing < 0 || (failing >= begin && failing < end))
+                                          throw std::length_error("row failed");
+                                  }),
+                     std::length_error)
+            << failing;
+    }
+}
+
+TEST(ParallelRows, AStopRequestHaltsBothThreads) {
+    constexpr int kRows = 10000;
+    std::vector<int> visits(kRows, 0);
+    const ProgressCallback stopAtOnce = [](int) { return false; };
+    // Slow bands, so that the helper cannot finish them all before the first report.
+    EXPECT_THROW(ParallelRows(kRows, ParallelWorkThreshold, {&stopAtOnce, 0, 100},
+                              [&](int begin, int end) {
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                  for (int y = begin; y < end; ++y) ++visits[y];
+                              }),
+                 OperationStopped);
+    EXPECT_LT(std::count(visits.begin(), visits.end(), 1), kRows);
+}
+
+TEST(Resample, ProgressRisesToAHundredAndAStopThrows) {
+    Bitmap picture(300, 200);
+    picture.fill({10, 20, 30});
+    for (ResampleFilter f : AllFilters) {
+        std::vector<int> seen;
+        const ProgressCallback record = [&](int percent) {
+            seen.push_back(percent);
+            return true;
+        };
+        Resample(picture, 640, 480, f, record);
+        ASSERT_FALSE(seen.empty()) << int(f);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << int(f);
+        EXPECT_EQ(seen.back(), 100) << int(f);
+
+        int calls = 0;
+        const ProgressCallback stopSecond = [&](int) { return ++calls < 2; };
+        EXPECT_THROW(Resample(picture, 640, 480, f, stopSecond), OperationStopped) << int(f);
+        EXPECT_EQ(calls, 2) << int(f);
     }
 }

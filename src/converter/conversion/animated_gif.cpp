@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "converter/conversion/gif_file.h"
+#include "core/progress.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 
@@ -85,12 +86,15 @@ void TAnimatedGif::AddExtensions(int index) {
 
 void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     auto report = [&](const char* stage, int percent) {
-        if (progress) progress(stage, percent);
+        return !progress || progress(stage, percent);
+    };
+    auto reportOrStop = [&](const char* stage, int percent) {
+        if (!report(stage, percent)) throw OperationStopped();
     };
     if (useStrip_) {
-        report("Palette", 0);
+        reportOrStop("Palette", 0);
         palette_->Choose();
-        report("Palette", 100);
+        reportOrStop("Palette", 100);
         const bool dither = settings_.Dither;
         int64_t done = 0;
         OrderedTasks<Bitmap> mapping(settings_.Threads, [&](Bitmap&& indexed) {
@@ -99,7 +103,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
             document_.Images(index).ReducedBitmap = Bitmap();
             AddExtensions(index);
             ++done;
-            report("Adding frames", static_cast<int>(done * 100 / added_));
+            reportOrStop("Adding frames", static_cast<int>(done * 100 / added_));
         });
         for (const Bitmap& frame : kept_) {
             const SharedPalette* palette = palette_.get();
@@ -112,7 +116,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         reducer_->Finish();
     }
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+        return report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
     if (useStrip_) {
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
@@ -124,7 +128,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         MergeColorMaps(document_);
     }
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+        return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
     SaveGifReplacing(document_, path, settings_.Threads);
     document_.OnProgress = nullptr;

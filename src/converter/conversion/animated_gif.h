@@ -32,10 +32,11 @@ public:
     const std::string& FirstFailure() const { return firstFailure_; }
 
     // Stage and percent of the finishing work: "Palette", "Adding frames", "Optimizing",
-    // "Saving". May throw to stop.
-    using Progress = std::function<void(const char* stage, int percent)>;
-    // Finishes the document (one palette for the strip, or the colour maps merged) and saves
-    // it to path through a temporary file. Throws on failure; the target is then untouched.
+    // "Saving". Answering false stops it: Save then throws OperationStopped.
+    using Progress = std::function<bool(const char* stage, int percent)>;
+    // Finishes the document (one palette for all frames, or the colour maps merged) and saves
+    // it to path through a temporary file. Throws on failure or a stop; the target is then
+    // untouched.
     void Save(const std::string& path, const Progress& progress);
 
 private:

@@ -25,7 +25,7 @@ private:
 void MonochromeEffect(Bitmap& picture);
 // The preview's grey: equal thirds, shown through a black-to-white palette.
 void EqualWeightGray(Bitmap& picture);
-// The output's grey: (21 R + 71 G + 8 B) div 100. Only 24-bit pictures change.
+// The output's grey: (21 * r + 71 * g + 8 * b) / 100. Only 24-bit pictures change.
 void WeightedGray(Bitmap& picture);
 void Emboss(Bitmap& picture);
 void Negative(Bitmap& picture);

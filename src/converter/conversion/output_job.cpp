@@ -12,6 +12,7 @@
 #include "converter/conversion/sampler.h"
 #include "converter/conversion/tv_wall.h"
 #include "converter/video/video_state.h"
+#include "core/progress.h"
 #include "imaging/image_error.h"
 #include "imaging/resample.h"
 #include "imaging/shared_palette.h"
@@ -23,9 +24,6 @@ std::string OutputResult::FailureSummary() const {
 }
 
 namespace {
-
-// Thrown from progress reports when a stop is requested during the finishing work.
-struct RunStopped {};
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -208,18 +206,14 @@ OutputResult OutputRun::Run() {
     sampler.Start();
     Report("Frames", 0, framesToWrite_);
     Pump();
-    try {
-        FrameLoop(sampler);
-    } catch (const RunStopped&) {
-        stopped_ = true;
-    }
+    FrameLoop(sampler);
     stills_.Finish();
     if (refused_) return refuse(OutputOutcome::Refused);
     if (stopped_) return refuse(OutputOutcome::Stopped);
     if (cancelled_) return refuse(OutputOutcome::Cancelled);
     try {
         WriteOneFile();
-    } catch (const RunStopped&) {
+    } catch (const OperationStopped&) {
         return refuse(OutputOutcome::Stopped);
     }
     if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0) {
@@ -361,13 +355,10 @@ void OutputRun::AddToOneFile(Bitmap picture) {
 }
 
 GifProgressReport OutputRun::FinishingProgress() {
-    return [this, thrown = false](const char* stage, int percent) mutable {
+    return [this](const char* stage, int percent) {
         Report(stage, percent, 100);
         Pump();
-        if (!thrown && StopRequested()) {
-            thrown = true;
-            throw RunStopped{};
-        }
+        return !StopRequested();
     };
 }
 
@@ -392,7 +383,7 @@ void OutputRun::WriteOneFile() {
             gif_->Save(path, FinishingProgress());
             Count({});
         }
-    } catch (const RunStopped&) {
+    } catch (const OperationStopped&) {
         throw;
     } catch (const std::exception& e) {
         Count(e.what());

@@ -24,7 +24,7 @@ class Tsure_Form : public QDialog {
 public:
     explicit Tsure_Form(QWidget* parent = nullptr);
 
-    // Left = caller left + caller width div 2 - dialog width div 2; the top likewise.
+    // Left = caller left + caller width / 2 - dialog width / 2 (integers); the top likewise.
     void CentreOver(const QWidget* caller);
 
     // Runs at every showing: clears the flags, lays out the buttons of DialogMode and shows

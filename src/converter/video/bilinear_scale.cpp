@@ -28,12 +28,7 @@ std::vector<Tap> Taps(int srcSize, int dstSize) {
 
 Bitmap ScaleBilinear(const Bitmap& source, int width, int height) {
     Bitmap converted;
-    const Bitmap* src = &source;
-    if (source.indexed()) {
-        converted = source;
-        converted.setFormat(PixelFormat::Bgr24);
-        src = &converted;
-    }
+    const Bitmap* src = &DirectColor(source, converted);
     Bitmap dst(width, height, src->format());
     if (src->empty()) return dst;
 

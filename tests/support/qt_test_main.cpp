@@ -12,8 +12,8 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 } // namespace
 
-// Windows under test need an application object; the offscreen platform needs no display, also
-// when ctest lists the cases at build time.
+// The one main of the window tests. Windows under test need an application object; the
+// offscreen platform needs no display, also when ctest lists the cases at build time.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     defaultHandler = qInstallMessageHandler(quietHandler);
