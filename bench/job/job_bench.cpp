@@ -227,6 +227,12 @@ int main(int argc, char** argv) {
             {"lumaflip PNG stills", lumaflip + "OUT/f.png", "png-l", false},
             {"ffmpeg PNG stills", ffmpeg + " -i " + in + " -vf fps=10 OUT/f%03d.png", "png-f",
              false},
+            // lumaflip's PNG stills have 256 colours: this peer writes them so too.
+            {"ffmpeg PNG stills, 256 colours",
+             ffmpeg + " -i " + in +
+                 " -vf 'fps=10,split[a][b];[a]palettegen=stats_mode=single[p];"
+                 "[b][p]paletteuse=new=1' OUT/f%03d.png",
+             "png8-f", false},
             {"lumaflip JPEG stills", lumaflip + "OUT/f.jpg", "jpg-l", false},
             {"ffmpeg JPEG stills", ffmpeg + " -i " + in + " -vf fps=10 OUT/f%03d.jpg", "jpg-f",
              false},

@@ -267,24 +267,21 @@ Bitmap SharedPalette::Map(const Bitmap& frame, bool dither) const {
     const int width = source.width(), bpp = source.bytesPerPixel();
     Bitmap out(width, source.height(), PixelFormat::Indexed8);
     out.palette() = colors_;
-    // Without the lookup made for many frames, this picture makes the cells it meets.
+    // Cells crowded with entries, and every colour of a picture mapped alone (no lookup made
+    // for many frames), are searched in full; this frame's answers are kept.
     const bool shared = !candidateCount_.empty();
-    std::vector<uint8_t> ownCount(shared ? 0 : kCells, 0xFF); // 0xFF: not made yet
-    std::unique_ptr<uint8_t[]> ownCandidates(shared ? nullptr : new uint8_t[kCells * kCandidates]);
-    const uint8_t* counts = shared ? candidateCount_.data() : ownCount.data();
-    const uint8_t* lists = shared ? candidates_.data() : ownCandidates.get();
-    // Cells crowded with entries are searched in full; this frame's answers are kept for them.
-    std::vector<uint64_t> cache(size_t{1} << 14, 0); // (colour + 1) << 8 | index
+    std::vector<uint64_t> cache(size_t{1} << (shared ? 14 : 16), 0); // (colour + 1) << 8 | index
+    const int cacheShift = shared ? 18 : 16;
     auto nearest = [&](int r, int g, int b) -> uint8_t {
-        const size_t cell = CellOf(r, g, b);
-        if (!shared && ownCount[cell] == 0xFF)
-            ownCount[cell] =
-                static_cast<uint8_t>(CellCandidates(cell, &ownCandidates[cell * kCandidates]));
-        if (counts[cell] <= kCandidates)
-            return FromCandidates(counts[cell], &lists[cell * kCandidates], r, g, b);
+        if (shared) {
+            const size_t cell = CellOf(r, g, b);
+            const int n = candidateCount_[cell];
+            if (n <= kCandidates)
+                return FromCandidates(n, &candidates_[cell * kCandidates], r, g, b);
+        }
         const uint32_t colour = static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
                                 static_cast<uint32_t>(b);
-        uint64_t& slot = cache[(colour * 2654435761u) >> 18];
+        uint64_t& slot = cache[(colour * 2654435761u) >> cacheShift];
         if ((slot >> 8) == uint64_t{colour} + 1) return static_cast<uint8_t>(slot);
         const uint8_t index = Search(r, g, b);
         slot = (uint64_t{colour} + 1) << 8 | index;

@@ -11,8 +11,8 @@
 // so frames may be mapped on several threads at once with the same result.
 class SharedPalette {
 public:
-    // For many frames the exact colours are counted longer and the lookup for mapping is made
-    // once for all of them; for one picture the lookup is made as its colours need it.
+    // For many frames the exact colours are counted longer and a lookup for mapping is made
+    // once for all of them; one picture searches its colours in full.
     explicit SharedPalette(int maxColors = 256, bool manyFrames = true);
 
     // Counts a frame's colours (any layout). Not for several threads at once.
