@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -66,10 +67,21 @@ public:
     OutputRun(TVideoSource& source, const JobSettings& job, const OutputSettings& settings,
               const OutputNaming& naming, const TFrameList* frames, EffectNoise& noise,
               const OutputCallbacks& callbacks)
-        : source_(source), job_(job), settings_(settings), naming_(naming), frames_(frames),
-          noise_(noise), cb_(callbacks),
-          numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
-          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome.error); }) {}
+        : source_(source), job_(job), settings_(settings), naming_(naming), noise_(noise),
+          cb_(callbacks), numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
+          rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
+          space_(std::max(job.Space, 0)),
+          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome.error); }) {
+        // The strip may be edited while the run lets events run: it writes the selection it
+        // started with.
+        if (frames) {
+            haveList_ = true;
+            for (int64_t i = 0; i < frames->Count(); ++i)
+                selected_.push_back(frames->IsSelected(i));
+            selectedCount_ = frames->SelectedCount;
+            lastSelected_ = frames->LastSelected;
+        }
+    }
 
     OutputResult Run();
 
@@ -107,13 +119,18 @@ private:
     GifProgressReport FinishingProgress();
 
     TVideoSource& source_;
-    const JobSettings& job_;
-    const OutputSettings& settings_;
-    const OutputNaming& naming_;
-    const TFrameList* frames_;
+    // Copies: what the window shows may change while the run lets events run.
+    const JobSettings job_;
+    const OutputSettings settings_;
+    const OutputNaming naming_;
     EffectNoise& noise_;
     const OutputCallbacks& cb_;
     const bool numbered_;
+    const int rows_, cols_, space_;
+    bool haveList_ = false;
+    std::vector<bool> selected_;
+    int64_t selectedCount_ = 0;
+    int64_t lastSelected_ = -1;
 
     OutputResult result_;
     int64_t framesToWrite_ = 0;
@@ -126,7 +143,6 @@ private:
     OrderedTasks<WriteOutcome> stills_;
     std::unique_ptr<TAnimatedGif> gif_;
     std::unique_ptr<TMontage> montage_;
-    bool montageWritten_ = false;
 };
 
 bool OutputRun::CheckDestination() {
@@ -154,8 +170,7 @@ bool OutputRun::CheckSizes() {
     std::string refusal;
     if (job_.TVWall) {
         refusal = MontageRefusal(
-            MontageSizeOf(std::max(w, 1), std::max(h, 1), job_.Rows, job_.Cols, job_.Space),
-            settings_.Format);
+            MontageSizeOf(std::max(w, 1), std::max(h, 1), rows_, cols_, space_), settings_.Format);
     } else if (settings_.Format == OutputFormat::AnimatedGif &&
                settings_.GifQuality == kBestQuality) {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
@@ -173,9 +188,8 @@ OutputResult OutputRun::Run() {
     if (!CheckDestination()) return refuse(OutputOutcome::Refused);
 
     const SamplingPlan plan = MakeSamplingPlan(job_);
-    framesToWrite_ = frames_ ? frames_->SelectedCount : ExpectedRangeSamples(plan);
-    if (job_.TVWall)
-        framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{job_.Rows} * job_.Cols);
+    framesToWrite_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
+    if (job_.TVWall) framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{rows_} * cols_);
     if (framesToWrite_ <= 0) {
         result_.Message = kNothingSelectedMessage;
         return refuse(OutputOutcome::NothingSelected);
@@ -225,8 +239,8 @@ OutputResult OutputRun::Run() {
 
 void OutputRun::FrameLoop(FrameSampler& sampler) {
     // Without a frame list the count is only expected: the range decides where the run ends.
-    const int64_t cells = int64_t{job_.Rows} * job_.Cols;
-    const int64_t limit = frames_ ? framesToWrite_ : job_.TVWall ? cells : INT64_MAX;
+    const int64_t cells = int64_t{rows_} * cols_;
+    const int64_t limit = haveList_ ? framesToWrite_ : job_.TVWall ? cells : INT64_MAX;
     auto onPicture = [&](int64_t) {
         Pump();
         return !StopRequested();
@@ -241,11 +255,11 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             stopped_ = sampler.Stopped();
             return;
         }
-        if (frames_) {
+        if (haveList_) {
             const int64_t u = sample->Index;
-            if (u >= frames_->Count()) return;
-            if (!frames_->IsSelected(u)) {
-                if (u > frames_->LastSelected) return;
+            if (u >= static_cast<int64_t>(selected_.size())) return;
+            if (!selected_[static_cast<size_t>(u)]) {
+                if (u > lastSelected_) return;
                 continue;
             }
         } else if (sample->Phase == SamplePhase::LeadIn) {
@@ -334,16 +348,14 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
 void OutputRun::AddToOneFile(Bitmap picture) {
     if (job_.TVWall) {
         if (!montage_) {
-            const int rows = std::max(job_.Rows, 1), cols = std::max(job_.Cols, 1);
-            const int space = std::max(job_.Space, 0);
             std::string refusal = MontageRefusal(
-                MontageSizeOf(frameWidth_, frameHeight_, rows, cols, space), settings_.Format);
+                MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
                 refused_ = true;
                 return;
             }
-            montage_ = std::make_unique<TMontage>(frameWidth_, frameHeight_, rows, cols, space);
+            montage_ = std::make_unique<TMontage>(frameWidth_, frameHeight_, rows_, cols_, space_);
         }
         montage_->Place(picture);
         return;
