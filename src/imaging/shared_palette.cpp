@@ -185,7 +185,7 @@ void SharedPalette::Choose() {
     for (int i = 0; i < 256; ++i) {
         // Unused slots lie far from every colour, so they never win.
         const bool used = i < static_cast<int>(colors_.size());
-        red_[i] = used ? colors_[i].r : 100000;
+        red_[i] = used ? colors_[i].r : 2048;
         green_[i] = used ? colors_[i].g : 0;
         blue_[i] = used ? colors_[i].b : 0;
     }
