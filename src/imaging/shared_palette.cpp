@@ -8,6 +8,7 @@
 
 #include <libimagequant.h>
 
+#include "core/vector_clones.h"
 #include "imaging/image_error.h"
 
 namespace {
@@ -57,8 +58,8 @@ const Bitmap& DirectColour(const Bitmap& frame, Bitmap& converted) {
 
 // Squared distances to every entry, then the first of the smallest: loops the compiler turns
 // into vector code, with a wider clone for processors that have it.
-__attribute__((target_clones("avx2", "default"))) int
-NearestOf(const int32_t* red, const int32_t* green, const int32_t* blue, int r, int g, int b) {
+LUMAFLIP_VECTOR_CLONES int NearestOf(const int32_t* red, const int32_t* green, const int32_t* blue,
+                                     int r, int g, int b) {
     alignas(32) int32_t distance[256];
     for (int i = 0; i < 256; ++i) {
         const int32_t dr = red[i] - r, dg = green[i] - g, db = blue[i] - b;
