@@ -39,7 +39,10 @@ bool Choice(const std::map<std::string, T>& choices, const std::string& value, T
 
 std::string Names(const std::vector<const char*>& names) {
     std::string s;
-    for (const char* n : names) s += (s.empty() ? "" : "|") + std::string(n);
+    for (const char* n : names) {
+        if (!s.empty()) s += '|';
+        s += n;
+    }
     return s;
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "converter/conversion/gif_file.h"
+#include "core/progress.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
-#include "imaging/colour_reduction.h"
 
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
@@ -23,8 +23,8 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int fram
     document_.ReductionKind = ReductionKindOf(settings.GifQuality);
     document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
     if (useStrip_) {
-        strip_ = Bitmap(width_, static_cast<int>(height_ * std::max<int64_t>(expectedFrames, 1)),
-                        PixelFormat::Bgr24);
+        palette_ = std::make_unique<SharedPalette>(256);
+        kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
     } else {
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
             settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
@@ -33,18 +33,17 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int fram
 
 TAnimatedGif::~TAnimatedGif() = default;
 
-void TAnimatedGif::Add(const Bitmap& picture) {
+void TAnimatedGif::Add(Bitmap picture) {
     if (useStrip_) {
-        const int64_t rows = static_cast<int64_t>(height_) * (added_ + 1);
-        if (rows > strip_.height()) strip_.setSize(width_, static_cast<int>(rows * 3 / 2));
-        strip_.draw(picture, 0, static_cast<int>(height_ * added_));
+        palette_->Learn(picture);
+        kept_.push_back(std::move(picture));
         ++added_;
         return;
     }
     const TReductionKind reduction = document_.ReductionKind;
     const TDitherKind dither = document_.DitherKind;
     const int bits = document_.QuantizeBits;
-    auto task = [reduction, dither, bits, picture]() {
+    auto task = [reduction, dither, bits, picture = std::move(picture)]() {
         Reduced r;
         try {
             r.scratch = std::make_unique<TGIFImage>();
@@ -87,31 +86,37 @@ void TAnimatedGif::AddExtensions(int index) {
 
 void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     auto report = [&](const char* stage, int percent) {
-        if (progress) progress(stage, percent);
+        return !progress || progress(stage, percent);
+    };
+    auto reportOrStop = [&](const char* stage, int percent) {
+        if (!report(stage, percent)) throw OperationStopped();
     };
     if (useStrip_) {
-        report("Palette", 0);
-        if (strip_.height() != height_ * added_)
-            strip_.setSize(width_, static_cast<int>(height_ * added_));
-        Bitmap indexed = ReduceToPalette(strip_, 256);
-        strip_ = Bitmap();
-        Bitmap frame(width_, height_, PixelFormat::Indexed8);
-        frame.palette() = indexed.palette();
-        for (int64_t j = 0; j < added_; ++j) {
-            for (int y = 0; y < height_; ++y)
-                std::memcpy(frame.row(y), indexed.row(static_cast<int>(j * height_ + y)),
-                            static_cast<size_t>(width_));
-            report("Adding frames", static_cast<int>(added_ > 1 ? j * 100 / (added_ - 1) : 100));
-            const int index = document_.AddFrame(frame);
+        reportOrStop("Palette", 0);
+        palette_->Choose();
+        reportOrStop("Palette", 100);
+        const bool dither = settings_.Dither;
+        int64_t done = 0;
+        OrderedTasks<Bitmap> mapping(settings_.Threads, [&](Bitmap&& indexed) {
+            kept_[static_cast<size_t>(done)] = Bitmap(); // mapped: its colours are no longer needed
+            const int index = document_.AddFrame(indexed);
             document_.Images(index).ReducedBitmap = Bitmap();
             AddExtensions(index);
+            ++done;
+            reportOrStop("Adding frames", static_cast<int>(done * 100 / added_));
+        });
+        for (const Bitmap& frame : kept_) {
+            const SharedPalette* palette = palette_.get();
+            const Bitmap* source = &frame;
+            mapping.Submit([palette, source, dither] { return palette->Map(*source, dither); });
         }
+        mapping.Finish();
+        kept_.clear();
     } else {
         reducer_->Finish();
     }
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
-        return true;
+        return report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
     if (useStrip_) {
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
@@ -123,8 +128,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         MergeColorMaps(document_);
     }
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
-        return true;
+        return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
     SaveGifReplacing(document_, path, settings_.Threads);
     document_.OnProgress = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -12,8 +13,10 @@
 #include "converter/conversion/sampler.h"
 #include "converter/conversion/tv_wall.h"
 #include "converter/video/video_state.h"
+#include "core/progress.h"
 #include "imaging/image_error.h"
 #include "imaging/resample.h"
+#include "imaging/shared_palette.h"
 
 std::string OutputResult::FailureSummary() const {
     if (FilesFailed == 0) return {};
@@ -22,9 +25,6 @@ std::string OutputResult::FailureSummary() const {
 }
 
 namespace {
-
-// Thrown from progress reports when a stop is requested during the finishing work.
-struct RunStopped {};
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -45,6 +45,18 @@ std::string IsInputMessage(const std::string& path) {
 
 using GifProgressReport = TAnimatedGif::Progress;
 
+// 16- and 256-colour pictures get their palette here, the way every still of the output does;
+// the writers take an indexed picture as it is. The icon reduces after its own resize.
+void WriteStillFile(Bitmap picture, const std::string& path, ImageFormat format,
+                    const WriteOptions& options) {
+    const int bits = options.bitsPerPixel;
+    if (format != ImageFormat::Ico && (bits == 8 || bits == 4) && !picture.indexed()) {
+        picture = ReduceWithOwnPalette(picture, bits == 4 ? 16 : 256);
+        if (bits == 4) picture.setFormat(PixelFormat::Indexed4);
+    }
+    WriteImageFile(picture, path, format, options);
+}
+
 struct WriteOutcome {
     std::string path;
     std::string error; // empty when written
@@ -55,10 +67,21 @@ public:
     OutputRun(TVideoSource& source, const JobSettings& job, const OutputSettings& settings,
               const OutputNaming& naming, const TFrameList* frames, EffectNoise& noise,
               const OutputCallbacks& callbacks)
-        : source_(source), job_(job), settings_(settings), naming_(naming), frames_(frames),
-          noise_(noise), cb_(callbacks),
-          numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
-          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome.error); }) {}
+        : source_(source), job_(job), settings_(settings), naming_(naming), noise_(noise),
+          cb_(callbacks), numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
+          rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
+          space_(std::max(job.Space, 0)),
+          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome.error); }) {
+        // The strip may be edited while the run lets events run: it writes the selection it
+        // started with.
+        if (frames) {
+            haveList_ = true;
+            for (int64_t i = 0; i < frames->Count(); ++i)
+                selected_.push_back(frames->IsSelected(i));
+            selectedCount_ = frames->SelectedCount;
+            lastSelected_ = frames->LastSelected;
+        }
+    }
 
     OutputResult Run();
 
@@ -90,19 +113,24 @@ private:
     }
     bool Prepare(Bitmap& picture);
     void WriteStill(Bitmap picture, const std::string& path);
-    void AddToOneFile(const Bitmap& picture);
+    void AddToOneFile(Bitmap picture);
     void WriteOneFile();
     void FrameLoop(FrameSampler& sampler);
     GifProgressReport FinishingProgress();
 
     TVideoSource& source_;
-    const JobSettings& job_;
-    const OutputSettings& settings_;
-    const OutputNaming& naming_;
-    const TFrameList* frames_;
+    // Copies: what the window shows may change while the run lets events run.
+    const JobSettings job_;
+    const OutputSettings settings_;
+    const OutputNaming naming_;
     EffectNoise& noise_;
     const OutputCallbacks& cb_;
     const bool numbered_;
+    const int rows_, cols_, space_;
+    bool haveList_ = false;
+    std::vector<bool> selected_;
+    int64_t selectedCount_ = 0;
+    int64_t lastSelected_ = -1;
 
     OutputResult result_;
     int64_t framesToWrite_ = 0;
@@ -115,7 +143,6 @@ private:
     OrderedTasks<WriteOutcome> stills_;
     std::unique_ptr<TAnimatedGif> gif_;
     std::unique_ptr<TMontage> montage_;
-    bool montageWritten_ = false;
 };
 
 bool OutputRun::CheckDestination() {
@@ -143,8 +170,7 @@ bool OutputRun::CheckSizes() {
     std::string refusal;
     if (job_.TVWall) {
         refusal = MontageRefusal(
-            MontageSizeOf(std::max(w, 1), std::max(h, 1), job_.Rows, job_.Cols, job_.Space),
-            settings_.Format);
+            MontageSizeOf(std::max(w, 1), std::max(h, 1), rows_, cols_, space_), settings_.Format);
     } else if (settings_.Format == OutputFormat::AnimatedGif &&
                settings_.GifQuality == kBestQuality) {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
@@ -162,9 +188,8 @@ OutputResult OutputRun::Run() {
     if (!CheckDestination()) return refuse(OutputOutcome::Refused);
 
     const SamplingPlan plan = MakeSamplingPlan(job_);
-    framesToWrite_ = frames_ ? frames_->SelectedCount : ExpectedRangeSamples(plan);
-    if (job_.TVWall)
-        framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{job_.Rows} * job_.Cols);
+    framesToWrite_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
+    if (job_.TVWall) framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{rows_} * cols_);
     if (framesToWrite_ <= 0) {
         result_.Message = kNothingSelectedMessage;
         return refuse(OutputOutcome::NothingSelected);
@@ -195,18 +220,14 @@ OutputResult OutputRun::Run() {
     sampler.Start();
     Report("Frames", 0, framesToWrite_);
     Pump();
-    try {
-        FrameLoop(sampler);
-    } catch (const RunStopped&) {
-        stopped_ = true;
-    }
+    FrameLoop(sampler);
     stills_.Finish();
     if (refused_) return refuse(OutputOutcome::Refused);
     if (stopped_) return refuse(OutputOutcome::Stopped);
     if (cancelled_) return refuse(OutputOutcome::Cancelled);
     try {
         WriteOneFile();
-    } catch (const RunStopped&) {
+    } catch (const OperationStopped&) {
         return refuse(OutputOutcome::Stopped);
     }
     if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0) {
@@ -218,8 +239,8 @@ OutputResult OutputRun::Run() {
 
 void OutputRun::FrameLoop(FrameSampler& sampler) {
     // Without a frame list the count is only expected: the range decides where the run ends.
-    const int64_t cells = int64_t{job_.Rows} * job_.Cols;
-    const int64_t limit = frames_ ? framesToWrite_ : job_.TVWall ? cells : INT64_MAX;
+    const int64_t cells = int64_t{rows_} * cols_;
+    const int64_t limit = haveList_ ? framesToWrite_ : job_.TVWall ? cells : INT64_MAX;
     auto onPicture = [&](int64_t) {
         Pump();
         return !StopRequested();
@@ -234,11 +255,11 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             stopped_ = sampler.Stopped();
             return;
         }
-        if (frames_) {
+        if (haveList_) {
             const int64_t u = sample->Index;
-            if (u >= frames_->Count()) return;
-            if (!frames_->IsSelected(u)) {
-                if (u > frames_->LastSelected) return;
+            if (u >= static_cast<int64_t>(selected_.size())) return;
+            if (!selected_[static_cast<size_t>(u)]) {
+                if (u > lastSelected_) return;
                 continue;
             }
         } else if (sample->Phase == SamplePhase::LeadIn) {
@@ -275,7 +296,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             if (write && Prepare(picture)) WriteStill(std::move(picture), path);
         } else {
             Bitmap picture;
-            if (Prepare(picture)) AddToOneFile(picture);
+            if (Prepare(picture)) AddToOneFile(std::move(picture));
             if (refused_ || (montage_ && montage_->Full())) return;
         }
         Report("Frames", result_.FramesReached, framesToWrite_);
@@ -316,7 +337,7 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
     stills_.Submit([picture = std::move(picture), path, format, options] {
         WriteOutcome outcome{path, {}};
         try {
-            WriteImageFile(picture, path, format, options);
+            WriteStillFile(picture, path, format, options);
         } catch (const std::exception& e) {
             outcome.error = e.what();
         }
@@ -324,19 +345,17 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
     });
 }
 
-void OutputRun::AddToOneFile(const Bitmap& picture) {
+void OutputRun::AddToOneFile(Bitmap picture) {
     if (job_.TVWall) {
         if (!montage_) {
-            const int rows = std::max(job_.Rows, 1), cols = std::max(job_.Cols, 1);
-            const int space = std::max(job_.Space, 0);
             std::string refusal = MontageRefusal(
-                MontageSizeOf(frameWidth_, frameHeight_, rows, cols, space), settings_.Format);
+                MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
                 refused_ = true;
                 return;
             }
-            montage_ = std::make_unique<TMontage>(frameWidth_, frameHeight_, rows, cols, space);
+            montage_ = std::make_unique<TMontage>(frameWidth_, frameHeight_, rows_, cols_, space_);
         }
         montage_->Place(picture);
         return;
@@ -344,17 +363,14 @@ void OutputRun::AddToOneFile(const Bitmap& picture) {
     if (!gif_)
         gif_ = std::make_unique<TAnimatedGif>(settings_, false, frameWidth_, frameHeight_,
                                               framesToWrite_);
-    gif_->Add(picture);
+    gif_->Add(std::move(picture));
 }
 
 GifProgressReport OutputRun::FinishingProgress() {
-    return [this, thrown = false](const char* stage, int percent) mutable {
+    return [this](const char* stage, int percent) {
         Report(stage, percent, 100);
         Pump();
-        if (!thrown && StopRequested()) {
-            thrown = true;
-            throw RunStopped{};
-        }
+        return !StopRequested();
     };
 }
 
@@ -370,7 +386,7 @@ void OutputRun::WriteOneFile() {
                 gif.Add(montage_->Picture());
                 gif.Save(path, FinishingProgress());
             } else {
-                WriteImageFile(montage_->Picture(), path, StillImageFormat(settings_.Format),
+                WriteStillFile(montage_->Picture(), path, StillImageFormat(settings_.Format),
                                StillWriteOptions(settings_));
             }
             Count({});
@@ -379,7 +395,7 @@ void OutputRun::WriteOneFile() {
             gif_->Save(path, FinishingProgress());
             Count({});
         }
-    } catch (const RunStopped&) {
+    } catch (const OperationStopped&) {
         throw;
     } catch (const std::exception& e) {
         Count(e.what());

@@ -64,9 +64,10 @@ struct OutputResult {
     std::string FailureSummary() const;
 };
 
-// frames is the list of the extraction with its selection; without one (the command line)
-// the range's own samples are written and numbers are padded for the count the range should
-// give. noise serves the "Noise" effect.
+// The settings, the naming and the selection of frames are taken as they are when the run
+// starts. frames is the list of the extraction; without one (the command line) the range's own
+// samples are written and numbers are padded for the count the range should give. noise
+// serves the "Noise" effect.
 OutputResult GenerateOutput(TVideoSource& source, const JobSettings& job,
                             const OutputSettings& settings, const OutputNaming& naming,
                             const TFrameList* frames, EffectNoise& noise,

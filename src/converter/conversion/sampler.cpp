@@ -38,26 +38,14 @@ FrameSampler::FrameSampler(TVideoSource& source, const SamplingPlan& plan)
     : source_(source), plan_(plan), accumulator_(plan.SampleStep) {}
 
 void FrameSampler::Start() {
-    const int64_t target = plan_.SeekTargetUs;
-    int64_t back = 0;
-    for (;;) {
-        const int64_t at = std::max<int64_t>(target - back, 0);
-        source_.Seek(at);
-        if (!source_.ReadNextFrame()) return;
-        const int64_t t = source_.FramePtsUs();
-        if (at == 0 || t == kNoTimeUs || t <= target) break;
-        back = back == 0 ? 1000000 : back * 2;
-    }
-    pending_ = true;
+    // The source lands at or before the target; what comes before it is dropped by time.
+    source_.Seek(plan_.SeekTargetUs);
 }
 
 std::optional<Sample> FrameSampler::Next(const std::function<bool(int64_t)>& onPicture) {
     for (;;) {
         if (stopped_) return std::nullopt;
-        if (pending_)
-            pending_ = false;
-        else if (!source_.ReadNextFrame())
-            return std::nullopt;
+        if (!source_.ReadNextFrame()) return std::nullopt;
         int64_t t = source_.FramePtsUs();
         if (t == kNoTimeUs)
             t = lastTimeUs_ == kNoTimeUs ? plan_.SeekTargetUs : lastTimeUs_ + plan_.FrameDurationUs;

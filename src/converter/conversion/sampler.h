@@ -46,8 +46,7 @@ class FrameSampler {
 public:
     FrameSampler(TVideoSource& source, const SamplingPlan& plan);
 
-    // Seeks to the target, landing at or before it: a seek that lands later is retried from
-    // further back.
+    // Seeks to the target; the source lands at or before it.
     void Start();
     // Decodes to the next kept picture, which is then the source's current picture. Nothing
     // at the end of the stream, on a read failure, once the tail reserve is full, or when
@@ -60,7 +59,6 @@ public:
 private:
     TVideoSource& source_;
     SamplingPlan plan_;
-    bool pending_ = false; // Start decoded the first picture already
     bool rangeStarted_ = false;
     bool stopped_ = false;
     int64_t lastTimeUs_ = kNoTimeUs;

@@ -11,8 +11,8 @@
 
 #include "converter/cli/cli_options.h"
 #include "fixture_videos.h"
-#include "support/gif_reader.h"
 #include "imaging_test_support.h"
+#include "support/gif_reader.h"
 
 namespace fs = std::filesystem;
 using namespace imaging_test;
@@ -147,7 +147,7 @@ TEST(CommandLine, RunsEndToEnd) {
     EXPECT_EQ(o.code, 0) << o.errors;
     DecodedGif gif = DecodeGifFile(dir.file("clip.gif"));
     EXPECT_EQ(gif.pictures.size(), 5u); // 0 .. 4 s, one a second
-    EXPECT_EQ(gif.screenWidth, 64);
+    EXPECT_EQ(gif->SWidth, 64);
     EXPECT_EQ(gif.delays, std::vector<int>(5, 10));
 
     struct Case {

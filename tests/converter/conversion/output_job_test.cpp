@@ -10,9 +10,9 @@
 #include "converter/conversion/extraction.h"
 #include "converter/conversion/output_job.h"
 #include "converter/conversion/tv_wall.h"
-#include "support/gif_reader.h"
 #include "imaging_test_support.h"
 #include "job_fixtures.h"
+#include "support/gif_reader.h"
 
 namespace fs = std::filesystem;
 using namespace imaging_test;
@@ -308,8 +308,8 @@ TEST_F(OutputJobTest, AnimationFramesDelaysAndLooping) {
         cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
         ASSERT_EQ(Run(s, cb).FilesWritten, 1);
         DecodedGif gif = DecodeGifFile(Out(".gif"));
-        EXPECT_EQ(gif.screenWidth, 64);
-        EXPECT_EQ(gif.screenHeight, 48);
+        EXPECT_EQ(gif->SWidth, 64);
+        EXPECT_EQ(gif->SHeight, 48);
         ASSERT_EQ(gif.pictures.size(), 6u);
         for (int d : gif.delays) EXPECT_EQ(d, c.hundredths);
         EXPECT_EQ(GifLoops(Out(".gif")), c.loops);
@@ -371,7 +371,7 @@ TEST_F(OutputJobTest, TvWallPlacesCellsInReadingOrderOnWhite) {
     EXPECT_EQ(gif.FilesWritten, 1);
     DecodedGif decoded = DecodeGifFile(Out(".gif"));
     EXPECT_EQ(decoded.pictures.size(), 1u);
-    EXPECT_EQ(decoded.screenWidth, 112);
+    EXPECT_EQ(decoded->SWidth, 112);
     EXPECT_EQ(GifLoops(Out(".gif")), -1);
     EXPECT_EQ(decoded.delays, std::vector<int>{0});
 }
@@ -533,7 +533,7 @@ TEST_F(OutputJobTest, SizeZeroIsTheDecodedPicturesOwn) {
     OutputResult r = Run(Format(OutputFormat::AnimatedGif));
     EXPECT_EQ(r.FilesWritten, 1);
     DecodedGif gif = DecodeGifFile(Out(".gif"));
-    EXPECT_EQ(gif.screenWidth, 426);
+    EXPECT_EQ(gif->SWidth, 426);
     ASSERT_FALSE(gif.pictures.empty());
     std::set<uint8_t> levels;
     for (const Bitmap& p : gif.pictures)
