@@ -22,6 +22,12 @@ int PaletteEntries(const Bitmap& p) {
     return p.indexed() ? 1 << p.bitsPerPixel() : 0;
 }
 
+// The header holds the file's size in 32 bits.
+void CheckFileSize(uint32_t pixelOffset, const Bitmap& p) {
+    if (uint64_t{pixelOffset} + static_cast<uint64_t>(p.byteSize()) > UINT32_MAX)
+        throw ImageError("The picture is too large for a BMP file (4 GiB at most)");
+}
+
 void WriteFileHeader(ByteSink& sink, uint32_t pixelOffset, uint32_t fileSize) {
     sink.put('B');
     sink.put('M');
@@ -47,6 +53,7 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     Bitmap p = Prepare(picture, options);
     const uint32_t paletteBytes = PaletteEntries(p) * 4;
     const uint32_t offset = 14 + 40 + paletteBytes;
+    CheckFileSize(offset, p);
     const uint32_t imageBytes = static_cast<uint32_t>(p.byteSize());
     WriteFileHeader(sink, offset, offset + imageBytes);
     sink.le32(40);
@@ -70,6 +77,7 @@ void writeOs2(const Bitmap& picture, ByteSink& sink, const WriteOptions& options
         throw ImageError("The picture is too large for an OS/2 bitmap");
     const uint32_t paletteBytes = PaletteEntries(p) * 3;
     const uint32_t offset = 14 + 12 + paletteBytes;
+    CheckFileSize(offset, p);
     WriteFileHeader(sink, offset, offset + static_cast<uint32_t>(p.byteSize()));
     sink.le32(12);
     sink.le16(p.width());

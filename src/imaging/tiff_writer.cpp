@@ -109,8 +109,12 @@ void write(const Bitmap& picture, ByteSink& sink, const WriteOptions& options) {
     if (!opts) throw ImageError("TIFF writing failed: out of memory");
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), OnWarning, &file);
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt(
-        "picture", "w", &file, Read, Write, Seek, Close, Size, Map, Unmap, opts.get()));
+    // Classic TIFF addresses 4 GiB; LZW may grow incompressible rows by half, so from 2 GiB of
+    // rows on the file is a BigTIFF, which fewer readers open.
+    const bool big = p.byteSize() >= (size_t{1} << 31);
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpenExt("picture", big ? "w8" : "w", &file,
+                                                            Read, Write, Seek, Close, Size, Map,
+                                                            Unmap, opts.get()));
     if (!tif) throw ImageError("TIFF writing failed: " + file.error);
     TIFF* t = tif.get();
     const int samples = bits == 24 ? 3 : 1;

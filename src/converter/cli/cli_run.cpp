@@ -211,12 +211,12 @@ int RunConversion(const CliRequest& request) {
     if (code == kExitOk && result.FilesWritten == 0 && result.FilesSkipped == 0)
         code = Fail(kExitFailed, "nothing was written");
     if (!request.Quiet && result.FilesWritten > 0) {
-        if (result.FilesWritten == 1 && !WritesNumberedFiles(request.Settings.Format, job.TVWall))
-            std::fprintf(stderr, "Wrote %s\n", result.LastOutputPath.c_str());
+        if (result.FilesWritten == 1)
+            std::fprintf(stderr, "Wrote %s\n", result.LastWrittenPath.c_str());
         else
             std::fprintf(stderr, "Wrote %lld files, the last %s\n",
                          static_cast<long long>(result.FilesWritten),
-                         result.LastOutputPath.c_str());
+                         result.LastWrittenPath.c_str());
     }
     if (!request.Quiet && request.OverwriteMode == CliRequest::Overwrite::Never &&
         result.FilesSkipped > 0)

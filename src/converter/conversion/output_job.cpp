@@ -70,8 +70,9 @@ public:
         : source_(source), job_(job), settings_(settings), naming_(naming), noise_(noise),
           cb_(callbacks), numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
           rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
-          space_(std::max(job.Space, 0)),
-          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome.error); }) {
+          space_(std::max(job.Space, 0)), stills_(settings.Threads, [this](WriteOutcome&& outcome) {
+              Count(outcome.path, outcome.error);
+          }) {
         // The strip may be edited while the run lets events run: it writes the selection it
         // started with.
         if (frames) {
@@ -104,9 +105,10 @@ private:
         result_.LastOutputPath = path;
         if (cb_.NameBuilt) cb_.NameBuilt(path);
     }
-    void Count(const std::string& error) {
+    void Count(const std::string& path, const std::string& error) {
         if (error.empty()) {
             ++result_.FilesWritten;
+            result_.LastWrittenPath = path;
         } else if (result_.FilesFailed++ == 0) {
             result_.FirstFailure = error;
         }
@@ -326,7 +328,7 @@ bool OutputRun::Prepare(Bitmap& picture) {
         Pump();
         return true;
     } catch (const std::exception& e) {
-        if (numbered_) Count(e.what());
+        if (numbered_) Count({}, e.what());
         return false;
     }
 }
@@ -389,16 +391,16 @@ void OutputRun::WriteOneFile() {
                 WriteStillFile(montage_->Picture(), path, StillImageFormat(settings_.Format),
                                StillWriteOptions(settings_));
             }
-            Count({});
+            Count(path, {});
         } else if (gif_) {
             // Finishes the reductions still running before it counts the frames.
             gif_->Save(path, FinishingProgress());
-            Count({});
+            Count(path, {});
         }
     } catch (const OperationStopped&) {
         throw;
     } catch (const std::exception& e) {
-        Count(e.what());
+        Count(path, e.what());
     }
 }
 

@@ -53,9 +53,10 @@ struct OutputResult {
     int64_t FramesReached = 0; // selected frames the run came to (OutputIndex)
     int64_t FilesWritten = 0;
     int64_t FilesFailed = 0;
-    int64_t FilesSkipped = 0; // overwrite questions answered No or Cancel
-    std::string FirstFailure; // the reason of the first file that could not be written
-    std::string LastOutputPath;
+    int64_t FilesSkipped = 0;    // overwrite questions answered No or Cancel
+    std::string FirstFailure;    // the reason of the first file that could not be written
+    std::string LastOutputPath;  // the last name built, written or not
+    std::string LastWrittenPath; // the last file written
 
     // The closing question ("Generation process finish!") is asked only after a run that
     // wrote at least one file.

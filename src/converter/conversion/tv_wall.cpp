@@ -1,6 +1,7 @@
 #include "converter/conversion/tv_wall.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include <unistd.h>
@@ -48,6 +49,19 @@ std::string MontageRefusal(const MontageSize& size, OutputFormat format) {
                       static_cast<long long>(size.Width), static_cast<long long>(size.Height),
                       FormatName(format), static_cast<long long>(limit));
         return text;
+    }
+    // A bitmap file's header holds its size in 32 bits; the montage is written at 24 bits.
+    if (format == OutputFormat::Bmp) {
+        const double fileBytes = 54.0 + static_cast<double>((size.Width * 3 + 3) / 4 * 4) *
+                                            static_cast<double>(size.Height);
+        if (fileBytes > static_cast<double>(UINT32_MAX)) {
+            std::snprintf(text, sizeof text,
+                          "The TV Wall would be %lld x %lld pixels, but a BMP file holds at most "
+                          "4 GiB. Lower the rows, columns, spacing or output size, or choose "
+                          "another format.",
+                          static_cast<long long>(size.Width), static_cast<long long>(size.Height));
+            return text;
+        }
     }
     // The writers may need a converted copy beside the picture: keep to half the memory.
     const double bytes = static_cast<double>(size.Width) * static_cast<double>(size.Height) * 3;

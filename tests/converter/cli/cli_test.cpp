@@ -202,6 +202,16 @@ TEST(CommandLine, RunsEndToEnd) {
         for (const auto& [name, view] : c.files) EXPECT_EQ(Identify(dir.file(name)), view);
     }
     EXPECT_EQ(Lumaflip("--help", d).code, 0);
+
+    // -n keeps the files that exist; the summary names the last file written, not the last name.
+    fs::remove(dir.file("stills/shot \"1\"0.png"));
+    o = Lumaflip(Clip("keyframes_2s.mp4") + " -o 'stills/shot \"1\".png' --start 1 --end 1.8 " +
+                     "--fps 5 -n",
+                 d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("Wrote stills/shot \"1\"0.png\nKept 4 existing files\n"),
+              std::string::npos)
+        << o.errors;
 }
 
 // Ctrl-C ends the run with its own code; a file that existed keeps its bytes and nothing

@@ -425,6 +425,12 @@ TEST(TvWall, SizesAndLimits) {
     m = MontageSizeOf(10000, 10000, 10000, 10000, 10000);
     EXPECT_EQ(m.Width, 200010000);
     EXPECT_FALSE(MontageRefusal(m, OutputFormat::Png).empty());
+    // A BMP header holds the file's size in 32 bits: 37837 rows of 37837 pixels are its largest
+    // square.
+    EXPECT_EQ(MontageRefusal({37837, 37837}, OutputFormat::Bmp).find("BMP"), std::string::npos);
+    EXPECT_NE(
+        MontageRefusal({37838, 37838}, OutputFormat::Bmp).find("a BMP file holds at most 4 GiB"),
+        std::string::npos);
 }
 
 TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
