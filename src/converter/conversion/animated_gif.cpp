@@ -16,10 +16,8 @@ struct TAnimatedGif::Reduced {
     std::string error;
 };
 
-TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int frameWidth,
-                           int frameHeight, int64_t expectedFrames)
-    : settings_(settings), width_(frameWidth), height_(frameHeight),
-      useStrip_(settings.GifQuality == kBestQuality && !tvWall) {
+TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames)
+    : settings_(settings), useStrip_(settings.GifQuality == kBestQuality && !tvWall) {
     document_.ReductionKind = ReductionKindOf(settings.GifQuality);
     document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
     if (useStrip_) {

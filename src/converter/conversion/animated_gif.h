@@ -18,9 +18,8 @@
 // file is the one a single thread would write.
 class TAnimatedGif {
 public:
-    // Frames are frameWidth x frameHeight.
-    TAnimatedGif(const OutputSettings& settings, bool tvWall, int frameWidth, int frameHeight,
-                 int64_t expectedFrames);
+    // Every frame added has the same size.
+    TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames);
     ~TAnimatedGif();
 
     bool UsesStrip() const { return useStrip_; }
@@ -45,8 +44,6 @@ private:
     void Append(Reduced&& reduced);
 
     OutputSettings settings_;
-    int width_;
-    int height_;
     bool useStrip_;
     TGIFImage document_;
     std::unique_ptr<SharedPalette> palette_;

@@ -362,9 +362,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
         montage_->Place(picture);
         return;
     }
-    if (!gif_)
-        gif_ = std::make_unique<TAnimatedGif>(settings_, false, frameWidth_, frameHeight_,
-                                              framesToWrite_);
+    if (!gif_) gif_ = std::make_unique<TAnimatedGif>(settings_, false, framesToWrite_);
     gif_->Add(std::move(picture));
 }
 
@@ -383,8 +381,7 @@ void OutputRun::WriteOneFile() {
     try {
         if (montage_ && montage_->Placed() > 0) {
             if (settings_.Format == OutputFormat::AnimatedGif) {
-                TAnimatedGif gif(settings_, true, montage_->Picture().width(),
-                                 montage_->Picture().height(), 1);
+                TAnimatedGif gif(settings_, true, 1);
                 gif.Add(montage_->Picture());
                 gif.Save(path, FinishingProgress());
             } else {
