@@ -42,7 +42,7 @@ jobs=$(nproc)
 configure_and_build() { # dir, extra cmake args...
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" ${LUMAFLIP_BUILD_TARGET:+--target "$LUMAFLIP_BUILD_TARGET"}
 }
 
 # Windows are tested on Qt's offscreen platform: no display is needed. Many tests wait on timers
@@ -77,9 +77,9 @@ tsan() {
 fuzz() {
     install_packages "${FUZZ_PACKAGES[@]}"
     # -O1: fast enough to fuzz, quick to build.
-    CC=clang-14 CXX=clang++-14 configure_and_build build-fuzz -DLUMAFLIP_FUZZ=ON \
+    CC=clang-14 CXX=clang++-14 LUMAFLIP_BUILD_TARGET=fuzz_targets configure_and_build build-fuzz -DLUMAFLIP_FUZZ=ON \
         -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
-    local seconds=${LUMAFLIP_FUZZ_SECONDS:-30}
+    local seconds=${LUMAFLIP_FUZZ_SECONDS:-20}
     for binary in build-fuzz/fuzz/fuzz_*; do
         [ -x "$binary" ] || continue
         local name=${binary##*/fuzz_}

@@ -179,10 +179,11 @@ private:
         };
         std::vector<std::string> written;
         try {
-            for (const auto& [name, entry] : entries) {
-                const std::string file = group + name;
-                journal_.writeFile(file, [&] { platform::WriteDesktopEntry(entry, file, 0644); });
-                written.push_back(name);
+            for (const auto& item : entries) {
+                const std::string file = group + item.first;
+                journal_.writeFile(file,
+                                   [&] { platform::WriteDesktopEntry(item.second, file, 0644); });
+                written.push_back(item.first);
             }
         } catch (const std::exception&) {
         }
