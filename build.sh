@@ -56,8 +56,9 @@ run_tests() { # build dir, extra ctest args...
 # reports readable.
 SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1")
 
-build_and_test() { # -Werror ON or OFF, build type
-    configure_and_build build -DLUMAFLIP_WERROR="$1" -DCMAKE_BUILD_TYPE="$2"
+build_and_test() { # -Werror ON or OFF, build type, extra cmake args...
+    local werror=$1 type=$2; shift 2
+    configure_and_build build -DLUMAFLIP_WERROR="$werror" -DCMAKE_BUILD_TYPE="$type" "$@"
     run_tests build
 }
 
@@ -136,8 +137,9 @@ ci)
     sanitize
     tsan
     fuzz
-    # Without debug information, which only the sanitizer reports need: a sixth less to build.
-    build_and_test ON Release
+    # The README build's -O2 (gcc 12 warns falsely about std::string at -O3), without its debug
+    # information, which only the sanitizer reports need: a sixth less to build.
+    build_and_test ON Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     ;;
 *)
     echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|ci" >&2

@@ -1,5 +1,7 @@
 #include "imaging/exif.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "imaging/byte_sink.h"
@@ -27,9 +29,8 @@ std::vector<uint8_t> BuildExifApp1(const ExifTexts& texts) {
         out.le16(2); // ASCII
         out.le32(count);
         if (count <= 4) {
-            uint8_t inline4[4] = {};
-            for (size_t i = 0; i < e.text->size(); ++i)
-                inline4[i] = static_cast<uint8_t>((*e.text)[i]);
+            uint8_t inline4[4] = {}; // at most three characters and their 0
+            std::memcpy(inline4, e.text->data(), std::min<size_t>(e.text->size(), 3));
             out.write(inline4, 4);
             continue;
         }
