@@ -137,8 +137,8 @@ ci)
     sanitize
     tsan
     fuzz
-    # The README build's -O2 (gcc 12 warns falsely about std::string at -O3), without its debug
-    # information, which only the sanitizer reports need: a sixth less to build.
+    # The README build's -O2, without its debug information, which only the sanitizer reports
+    # need: a sixth less to build.
     build_and_test ON Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     ;;
 *)
