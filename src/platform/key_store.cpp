@@ -11,7 +11,7 @@
 #include "core/replace_file.h"
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include "build_settings.h"
 #include "platform/file_removal.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_folder.h"
 #include "setup/setup_form.h"
 #include "skin/skin.h"

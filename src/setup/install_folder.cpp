@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_removal.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 
 namespace setup {
 

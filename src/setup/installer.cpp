@@ -11,7 +11,7 @@
 #include "platform/file_removal.h"
 #include "platform/key_store.h"
 #include "platform/program_groups.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_layout.h"
 
 namespace setup {

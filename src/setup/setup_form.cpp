@@ -10,7 +10,7 @@
 
 #include "platform/detached_start.h"
 #include "platform/prompts.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_folder.h"
 #include "setup/install_layout.h"
 

@@ -10,7 +10,7 @@
 
 #include "build_settings.h"
 #include "platform/shell_open.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/installer_window.h"
 #include "uninstall/erasel_main.h"
 

@@ -11,7 +11,7 @@
 #include "platform/file_reading.h"
 #include "platform/file_removal.h"
 #include "platform/process_list.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_layout.h"
 
 namespace uninstall {

@@ -35,7 +35,7 @@ struct Tagged {
 TEST(QuickSort, EqualKeysEndUpInTheSchemesOrder) {
     struct Case {
         std::vector<int> keys;
-        std::vector<int> tags; // expected order of the original positions, decreasing keys
+        std::vector<int> tags; // expected order of the input positions, decreasing keys
     };
     const Case cases[] = {
         {{4, 4}, {1, 0}},

@@ -96,7 +96,7 @@ TEST(SharedPalette, OwnPaletteOfOnePicture) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 256; ++x) used.insert(sixteen.index(x, y));
     EXPECT_GT(used.size(), 8u);
-    // Dithered, a row's mean stays near the original's.
+    // Dithered, a row's mean stays near the undithered ramp's.
     sixteen.setFormat(PixelFormat::Bgr24);
     long difference = 0;
     for (int x = 0; x < 256; ++x) difference += sixteen.pixel(x, 4).r - ramp.pixel(x, 4).r;

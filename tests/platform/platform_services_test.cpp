@@ -15,7 +15,7 @@
 #include "platform/key_store.h"
 #include "platform/process_list.h"
 #include "platform/program_groups.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "sandbox.h"
 
 namespace fs = std::filesystem;

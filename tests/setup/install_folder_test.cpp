@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "sandbox.h"
 #include "setup/install_folder.h"
 

@@ -5,7 +5,7 @@
 
 #include "install_fixture.h"
 #include "platform/key_store.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_layout.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "platform/file_removal.h"
 #include "platform/key_store.h"
-#include "platform/special_folders.h"
+#include "platform/standard_folders.h"
 #include "setup/install_layout.h"
 #include "uninstall/launcher.h"
 #include "uninstall/removal.h"

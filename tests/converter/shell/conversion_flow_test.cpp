@@ -28,9 +28,9 @@
 #include "converter/video/playback.h"
 #include "converter/video/preview.h"
 #include "fixture_videos.h"
-#include "support/gif_reader.h"
 #include "imaging_test_support.h"
 #include "recording_desktop.h"
+#include "support/gif_reader.h"
 
 namespace fs = std::filesystem;
 using Answer = ConversionPrompts::Answer;
