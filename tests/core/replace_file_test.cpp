@@ -9,26 +9,11 @@
 
 #include "core/replace_file.h"
 #include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/lf-replace-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~Folder() {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(path);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    size_t entries() const {
-        return std::distance(fs::directory_iterator(path), fs::directory_iterator());
-    }
-};
 
 std::string Read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -42,7 +27,7 @@ void Write(const std::string& file, const std::string& bytes) {
 } // namespace
 
 TEST(ReplaceFile, WritesNewAndReplacesOld) {
-    Folder dir;
+    TempDir dir;
     const std::string target = dir.file("a b'\"é.txt");
     Write(target, "first");
     EXPECT_EQ(Read(target), "first");
@@ -54,7 +39,7 @@ TEST(ReplaceFile, WritesNewAndReplacesOld) {
 }
 
 TEST(ReplaceFile, FailureKeepsTheOldFileAndLeavesNoTemporary) {
-    Folder dir;
+    TempDir dir;
     const std::string target = dir.file("keep.bin");
     Write(target, "old bytes");
     EXPECT_THROW(WriteFileReplacing(target,
@@ -76,7 +61,7 @@ TEST(ReplaceFile, FailureKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST(ReplaceFile, ErrorsNameTheTarget) {
-    Folder dir;
+    TempDir dir;
     const std::string missing = dir.file("no such folder/x.gif");
     try {
         Write(missing, "x");
@@ -86,7 +71,7 @@ TEST(ReplaceFile, ErrorsNameTheTarget) {
             << e.what();
     }
     // The folder vanishing between open and rename.
-    const fs::path sub = dir.path / "sub";
+    const fs::path sub = dir.path() / "sub";
     fs::create_directory(sub);
     ReplaceFile file((sub / "x.gif").string());
     file.write("x", 1);
@@ -96,7 +81,7 @@ TEST(ReplaceFile, ErrorsNameTheTarget) {
 }
 
 TEST(ReplaceFile, SymlinkAtTheTargetIsReplacedNotFollowed) {
-    Folder dir;
+    TempDir dir;
     const std::string outside = dir.file("outside.txt");
     Write(outside, "outside");
     const std::string link = dir.file("link.txt");
@@ -108,7 +93,7 @@ TEST(ReplaceFile, SymlinkAtTheTargetIsReplacedNotFollowed) {
 }
 
 TEST(ReplaceFile, ModesAreKeptOrGiven) {
-    Folder dir;
+    TempDir dir;
     const std::string target = dir.file("tool");
     WriteFileReplacing(
         target, [](ReplaceFile& f) { f.write("#!", 2); }, 0755);
@@ -122,7 +107,7 @@ TEST(ReplaceFile, ModesAreKeptOrGiven) {
 }
 
 TEST(ReplaceFile, AFullDiskKeepsTheOldFileAlsoThroughAStream) {
-    Folder dir;
+    TempDir dir;
     const std::string target = dir.file("keep.bin");
     Write(target, "old bytes");
     const std::string big(300000, 'x');

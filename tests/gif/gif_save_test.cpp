@@ -14,23 +14,11 @@
 #include "gif/gif_image.h"
 #include "gif/optimize_frames.h"
 #include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        char pattern[] = "/tmp/lf-gif-save-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    size_t entries() const {
-        return std::distance(fs::directory_iterator(path), fs::directory_iterator());
-    }
-};
 
 std::string Read(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -89,7 +77,7 @@ TEST(GifSave, AFailedOrStoppedSaveKeepsTheOldFileByteForByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Folder dir;
+        TempDir dir;
         const std::string target = dir.file("animation.gif");
         TGIFImage old;
         AddNoisyFrames(old, 1, 8);
@@ -105,11 +93,11 @@ TEST(GifSave, AFailedOrStoppedSaveKeepsTheOldFileByteForByte) {
 }
 
 TEST(GifSave, FailuresLeaveNoFileBehind) {
-    Folder dir;
+    TempDir dir;
     TGIFImage image;
     AddNoisyFrames(image, 3);
     // The folder goes while the frames are written: the rename at the end fails.
-    const fs::path sub = dir.path / "gone";
+    const fs::path sub = dir.path() / "gone";
     fs::create_directory(sub);
     image.OnProgress = [&](TProgressStage stage, int, bool, const std::string&) {
         if (stage == psRunning) fs::remove_all(sub);

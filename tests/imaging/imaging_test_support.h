@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "support/temp_dir.h"
 
 namespace imaging_test {
 
@@ -15,17 +16,7 @@ inline const RgbColor Blue{0, 0, 255};
 // against blue shows a channel swap.
 Bitmap LetterF(PixelFormat format = PixelFormat::Bgr24);
 
-// A fresh folder under the test's temporary directory, removed at the end of the test.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::filesystem::path path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ::TempDir;
 
 // Runs a shell command and returns its standard output; fails the test on a non-zero exit.
 std::string RunCommand(const std::string& command);

@@ -2,17 +2,7 @@
 
 #include "converter/conversion/frame_list.h"
 #include "converter/conversion/overwrite_prompt.h"
-
-namespace {
-
-TFrameList ListOf(int count, int64_t first, int64_t last) {
-    TFrameList list;
-    for (int i = 0; i < count; ++i) list.Append(FrameEntry{});
-    list.SetSelection(first, last);
-    return list;
-}
-
-} // namespace
+#include "frame_list_of.h"
 
 TEST(FrameList, SelectionIsClampedAndEmptyRunsSelectNothing) {
     TFrameList list = ListOf(10, 3, 20);

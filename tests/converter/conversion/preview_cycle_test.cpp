@@ -3,15 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "converter/conversion/preview_cycle.h"
+#include "frame_list_of.h"
 
 namespace {
-
-TFrameList ListOf(int count, int64_t first, int64_t last) {
-    TFrameList list;
-    for (int i = 0; i < count; ++i) list.Append(FrameEntry{});
-    list.SetSelection(first, last);
-    return list;
-}
 
 // What the ticks show (-1 for nothing) until the preview stops or `ticks` have passed.
 std::vector<int64_t> Ticks(const TFrameList& list, int cycleTimes, int ticks, int* stoppedAt) {
