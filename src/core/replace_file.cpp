@@ -1,31 +1,125 @@
 #include "core/replace_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <random>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/progress.h"
 
 namespace {
 
 constexpr size_t BufferSize = 1 << 16;
 
-std::string TemporaryNameBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    thread_local std::mt19937 random{std::random_device{}()};
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Hidden and clearly ours, so a file manager showing the folder mid-write shows no stray file.
-    return folder + "." + name + ".part-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(random() & 0xffff);
+std::atomic<bool> g_stopped{false};
+
+// The temporary files open now, for a signal handler to remove. A slot is 0 when free, 1 while
+// its path is written and 2 when it holds a path; a full table only leaves a file to the next
+// run's clean-up of stale files.
+constexpr int kSlots = 64;
+struct Slot {
+    std::atomic<int> state{0};
+    char path[PATH_MAX];
+};
+Slot g_slots[kSlots];
+
+int Register(const std::string& path) {
+    if (path.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = 0;
+        if (!g_slots[i].state.compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
+        g_slots[i].state.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void Unregister(int slot) {
+    if (slot >= 0) g_slots[slot].state.store(0);
+}
+
+uint64_t NameHash(const std::string& name) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Prefix(const std::string& target) {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, ".lf-%016llx-",
+                  static_cast<unsigned long long>(NameHash(BaseName(target))));
+    return prefix;
+}
+
+bool ProcessIsGone(long process) {
+    return process > 0 && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
+
+void StopReplacing() noexcept {
+    g_stopped.store(true);
+}
+
+bool ReplacingStopped() noexcept {
+    return g_stopped.load();
+}
+
+void ResumeReplacing() noexcept {
+    g_stopped.store(false);
+}
+
+void RemoveTemporaryFilesNow() noexcept {
+    for (Slot& slot : g_slots)
+        if (slot.state.load() == 2) ::unlink(slot.path);
+}
+
+std::string TemporaryNameFor(const std::string& target, long process, unsigned serial) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    // Hidden and clearly ours, so a file manager showing the folder mid-write shows no stray file.
+    return folder + Prefix(target) + std::to_string(process) + "-" + std::to_string(serial) +
+           ".part";
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& targets) {
+    if (targets.empty()) return 0;
+    std::vector<std::string> prefixes;
+    for (const std::string& target : targets) prefixes.push_back(Prefix(target));
+    std::sort(prefixes.begin(), prefixes.end());
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return 0;
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const size_t length = Prefix("").size();
+        if (name.size() <= length || name.compare(0, 4, ".lf-") != 0) continue;
+        if (!std::binary_search(prefixes.begin(), prefixes.end(), name.substr(0, length))) continue;
+        char* end = nullptr;
+        const long process = std::strtol(name.c_str() + length, &end, 10);
+        if (!end || *end != '-' || !ProcessIsGone(process)) continue;
+        if (::unlink((base + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 std::string CannotWriteMessage(const std::string& target, const std::string& reason) {
     return "Cannot write \"" + target + "\": " + reason;
@@ -39,7 +133,8 @@ ReplaceFile::ReplaceFile(std::string target, std::optional<mode_t> mode)
     // from here on would skip the destructor that removes it.
     buffer_.reserve(BufferSize);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = TemporaryNameBeside(target_);
+        static std::atomic<unsigned> serial{0};
+        temporary_ = TemporaryNameFor(target_, ::getpid(), serial++);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt == 16)) {
             const int error = errno;
@@ -47,6 +142,7 @@ ReplaceFile::ReplaceFile(std::string target, std::optional<mode_t> mode)
             throw FileError(CannotWriteMessage(target_, std::strerror(error)));
         }
     }
+    slot_ = Register(temporary_);
     struct stat old {};
     if (!mode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;
@@ -61,6 +157,7 @@ void ReplaceFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    Unregister(std::exchange(slot_, -1));
     temporary_.clear();
 }
 
@@ -100,7 +197,12 @@ void ReplaceFile::commit() {
     flush();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) fail(errno);
+    if (ReplacingStopped()) {
+        discard();
+        throw OperationStopped();
+    }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    Unregister(std::exchange(slot_, -1));
     committed_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -42,6 +43,7 @@ private:
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    int slot_ = -1; // in the table a signal handler cleans up
     std::string buffer_;
     bool committed_ = false;
 };
@@ -71,6 +73,24 @@ private:
     };
     Buffer buffer_;
 };
+
+// A stop of the whole program (a signal): from then on no ReplaceFile renames over its
+// target; commit throws OperationStopped and removes the temporary file. Safe in a signal
+// handler.
+void StopReplacing() noexcept;
+bool ReplacingStopped() noexcept;
+void ResumeReplacing() noexcept;
+// Removes every temporary file of this process that is still open, at once. For a signal
+// handler that ends the program before the destructors can run; safe there.
+void RemoveTemporaryFilesNow() noexcept;
+
+// The temporary name a target's new version is written under: in the target's folder, short
+// and of about fixed length whatever the target's length, so it fits wherever the target does.
+// It tells the target (by a hash of its name) and the process that owns it.
+std::string TemporaryNameFor(const std::string& target, long process, unsigned serial);
+// Removes the temporary files of these targets (all in one folder) left by processes that no
+// longer run, such as a killed earlier run. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& targets);
 
 // "Cannot write "<target>": <reason>", the one wording of every write failure.
 std::string CannotWriteMessage(const std::string& target, const std::string& reason);

@@ -15,15 +15,16 @@ public:
     virtual int64_t Seek(int64_t offset, int origin) = 0;
 };
 
-// Write-only adapter that packs bytes into GIF data sub-blocks of at most 255 bytes. Flushes the
-// last partial sub-block when freed; never writes an empty one (the caller writes the
-// terminator).
+// Write-only adapter that packs bytes into GIF data sub-blocks of at most 255 bytes. The caller
+// flushes the last partial sub-block; freeing the writer drops it, since a destructor that
+// wrote could throw while a failed write is already unwinding. Never writes an empty
+// sub-block (the caller writes the terminator).
 class TGIFWriter final : public TGIFStream {
 public:
     explicit TGIFWriter(std::ostream& stream) : stream_(stream) {}
     TGIFWriter(const TGIFWriter&) = delete;
     TGIFWriter& operator=(const TGIFWriter&) = delete;
-    ~TGIFWriter() override { Flush(); }
+    ~TGIFWriter() override = default;
 
     // "Invalid stream operation".
     size_t Read(void* buffer, size_t count) override;

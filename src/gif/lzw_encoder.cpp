@@ -112,6 +112,7 @@ void TGIFEncoder::Compress(std::ostream& stream, int bitsPerPixel, int colorLimi
         try {
             if (pixels && width > 0 && height > 0) DoCompress();
             Output(endCode_);
+            writer.Flush();
         } catch (...) {
             writer_ = nullptr;
             throw;

@@ -63,9 +63,13 @@ const std::map<std::string, std::string> kEffects = {
     {"green", "Green"},         {"blue", "Blue"},
 };
 
+constexpr double kLongestTimeSeconds = 1e9;
+
 } // namespace
 
 std::optional<double> ParseTimeArgument(const std::string& text) {
+    // "-0:0:5" would read as 0, then 5: a minus anywhere is refused, not dropped.
+    if (text.find_first_of("-+") != std::string::npos) return std::nullopt;
     double seconds = 0;
     size_t start = 0;
     int parts = 0;
@@ -168,6 +172,12 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
             if (!take()) return false;
             std::optional<double> t = ParseTimeArgument(value);
             if (!t) return bad("a time (seconds, or hh:mm:ss.mmm)");
+            // Microseconds of a longer time would not fit the job's 64-bit times.
+            if (*t > kLongestTimeSeconds) {
+                error = "option " + arg + ": \"" + value + "\" is out of range (at most " +
+                        std::to_string(static_cast<long long>(kLongestTimeSeconds)) + " seconds)";
+                return false;
+            }
             (arg == "--start" ? r.StartSeconds : r.EndSeconds) = *t;
         } else if (arg == "--fps") {
             if (!take()) return false;

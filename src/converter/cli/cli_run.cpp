@@ -18,24 +18,32 @@
 #include "converter/video/job_settings.h"
 #include "converter/video/range.h"
 #include "converter/video/video_state.h"
+#include "core/replace_file.h"
 #include "core/rounding.h"
 
 namespace {
 
 std::atomic<int> g_signal{0};
 
+// The first signal asks the run to stop: nothing is renamed over a target from then on and
+// each temporary file goes with its writer. A second one ends the program at once, after
+// removing the temporary files still open.
 extern "C" void OnSignal(int signal) {
-    g_signal.store(signal);
+    StopReplacing();
+    int expected = 0;
+    if (g_signal.compare_exchange_strong(expected, signal)) return;
+    RemoveTemporaryFilesNow();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
-// The first Ctrl-C asks the run to stop and keep what exists; a second one ends at once.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 void CatchSignals() {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
 int Fail(int code, const std::string& message) {
@@ -60,7 +68,7 @@ std::string Trimmed(const std::string& text) {
 // Where the files go: the output's folder (its last level created as the window does), its
 // name without the extension, and the extension as written (the format's when it has none).
 bool NamingOf(const std::string& output, OutputFormat format, OutputNaming& naming,
-              std::string& error) {
+              std::string& createdFolder, std::string& error) {
     const size_t slash = output.find_last_of('/');
     naming.Folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
@@ -77,7 +85,10 @@ bool NamingOf(const std::string& output, OutputFormat format, OutputNaming& nami
         error = "\"" + folder + "\" is not a folder";
         return false;
     }
-    if (mkdir(folder.c_str(), 0777) == 0) return true;
+    if (mkdir(folder.c_str(), 0777) == 0) {
+        createdFolder = folder;
+        return true;
+    }
     error = "cannot create the folder \"" + folder + "\": " + std::strerror(errno);
     return false;
 }
@@ -104,6 +115,73 @@ OverwriteAnswer AskOnTerminal(const std::string& path, ProgressDisplay& display)
     }
 }
 
+int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& job,
+            const OutputNaming& naming) {
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    const bool canAsk = isatty(STDIN_FILENO) != 0 && terminal;
+    ProgressDisplay display(request.Quiet, terminal);
+    bool refusedToAsk = false;
+    OutputCallbacks callbacks;
+    callbacks.StopRequested = [] { return g_signal.load() != 0; };
+    callbacks.Progress = [&](const OutputProgress& p) { display.Show(p); };
+    callbacks.AskOverwrite = [&](const std::string& path) {
+        switch (request.OverwriteMode) {
+        case CliRequest::Overwrite::Always: return OverwriteAnswer::YesToAll;
+        case CliRequest::Overwrite::Never: return OverwriteAnswer::No;
+        case CliRequest::Overwrite::Ask: break;
+        }
+        if (canAsk) return AskOnTerminal(path, display);
+        refusedToAsk = true;
+        return OverwriteAnswer::No;
+    };
+    // Without an answer nothing is written, not even the files that do not exist yet.
+    callbacks.TargetsChecked = [&] { return !refusedToAsk; };
+
+    std::random_device seed;
+    EffectNoise noise(seed());
+    CatchSignals();
+    const OutputResult result =
+        GenerateOutput(source, job, request.Settings, naming, nullptr, noise, callbacks);
+    display.Finish();
+
+    if (const int signal = g_signal.load(); signal != 0 || result.Outcome == OutputOutcome::Stopped)
+        return Fail(signal != 0 ? 128 + signal : kExitInterrupt,
+                    "interrupted: files written before are kept, nothing half-written is left");
+    if (refusedToAsk)
+        return Fail(kExitOutput, std::to_string(result.FilesSkipped) +
+                                     (result.FilesSkipped == 1 ? " file exists and was"
+                                                               : " files exist and were") +
+                                     " not overwritten: add -y to overwrite or -n to skip");
+    switch (result.Outcome) {
+    case OutputOutcome::Refused:
+        return Fail(result.DestinationRefused ? kExitOutput : kExitUsage, Trimmed(result.Message));
+    case OutputOutcome::NothingSelected:
+        return Fail(kExitFailed, "the range holds no picture to write: nothing was written");
+    case OutputOutcome::OutOfMemory: return Fail(kExitFailed, result.Message);
+    case OutputOutcome::Cancelled: return Fail(kExitOutput, "cancelled: nothing more was written");
+    default: break;
+    }
+    if (const std::string damage = result.DamageSummary(); !damage.empty())
+        std::fprintf(stderr, "lumaflip: warning: %s\n", damage.c_str());
+    int code = kExitOk;
+    if (result.FilesFailed > 0) code = Fail(kExitOutput, result.FailureSummary());
+    if (code == kExitOk && result.FilesWritten == 0)
+        code = Fail(kExitFailed, "nothing was written");
+    if (!request.Quiet && result.FilesWritten > 0) {
+        if (result.FilesWritten == 1)
+            std::fprintf(stderr, "Wrote %s\n", result.LastWrittenPath.c_str());
+        else
+            std::fprintf(stderr, "Wrote %lld files, the last %s\n",
+                         static_cast<long long>(result.FilesWritten),
+                         result.LastWrittenPath.c_str());
+    }
+    if (!request.Quiet && request.OverwriteMode == CliRequest::Overwrite::Never &&
+        result.FilesSkipped > 0)
+        std::fprintf(stderr, "Kept %lld existing %s\n", static_cast<long long>(result.FilesSkipped),
+                     result.FilesSkipped == 1 ? "file" : "files");
+    return code;
+}
+
 } // namespace
 
 int RunConversion(const CliRequest& request) {
@@ -119,6 +197,8 @@ int RunConversion(const CliRequest& request) {
     TVideoStreamInfo video;
     source.GetFileInfo(file);
     source.GetVideoInfo(video);
+    if (file.StillPicture)
+        return Fail(kExitInput, "\"" + request.Input + "\" is a still picture, not a video");
     std::optional<VideoState> state = DeriveVideoState(request.Input, file, video);
     if (!state) return Fail(kExitInput, "cannot tell how long \"" + request.Input + "\" is");
 
@@ -156,71 +236,18 @@ int RunConversion(const CliRequest& request) {
     job.Cols = request.Cols;
     job.Space = request.Spacing;
 
+    // A device or a folder named as the output would get a sibling with the extension added.
+    if (struct stat st;
+        lstat(request.Output.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return Fail(kExitOutput, "\"" + request.Output + "\" exists and is not a regular file");
     OutputNaming naming;
+    std::string createdFolder;
     std::string error;
-    if (!NamingOf(request.Output, request.Settings.Format, naming, error))
+    if (!NamingOf(request.Output, request.Settings.Format, naming, createdFolder, error))
         return Fail(kExitOutput, error);
-
-    const bool terminal = isatty(STDERR_FILENO) != 0;
-    const bool canAsk = isatty(STDIN_FILENO) != 0 && terminal;
-    ProgressDisplay display(request.Quiet, terminal);
-    bool refusedToAsk = false;
-    OutputCallbacks callbacks;
-    callbacks.StopRequested = [] { return g_signal.load() != 0; };
-    callbacks.Progress = [&](const OutputProgress& p) { display.Show(p); };
-    callbacks.AskOverwrite = [&](const std::string& path) {
-        switch (request.OverwriteMode) {
-        case CliRequest::Overwrite::Always: return OverwriteAnswer::YesToAll;
-        case CliRequest::Overwrite::Never: return OverwriteAnswer::No;
-        case CliRequest::Overwrite::Ask: break;
-        }
-        if (canAsk) return AskOnTerminal(path, display);
-        refusedToAsk = true;
-        return OverwriteAnswer::No;
-    };
-
-    std::random_device seed;
-    EffectNoise noise(seed());
-    CatchSignals();
-    const OutputResult result =
-        GenerateOutput(source, job, request.Settings, naming, nullptr, noise, callbacks);
-    display.Finish();
-
-    if (const int signal = g_signal.load(); signal != 0 || result.Outcome == OutputOutcome::Stopped)
-        return Fail(signal == SIGTERM ? 128 + SIGTERM : kExitInterrupt,
-                    "interrupted: files written before are kept, nothing half-written is left");
-    switch (result.Outcome) {
-    case OutputOutcome::Refused:
-        return Fail(
-            result.Message == kSelectFolderMessage || result.Message == kFolderDisabledMessage
-                ? kExitOutput
-            : result.Message.find("video being converted") != std::string::npos ? kExitOutput
-                                                                                : kExitUsage,
-            Trimmed(result.Message));
-    case OutputOutcome::NothingSelected:
-        return Fail(kExitFailed, "the range holds no picture to write: nothing was written");
-    case OutputOutcome::Cancelled: return Fail(kExitOutput, "cancelled: nothing more was written");
-    default: break;
-    }
-    int code = kExitOk;
-    if (result.FilesFailed > 0) code = Fail(kExitOutput, result.FailureSummary());
-    if (refusedToAsk)
-        code = Fail(kExitOutput, std::to_string(result.FilesSkipped) +
-                                     (result.FilesSkipped == 1 ? " file exists" : " files exist") +
-                                     " and was not overwritten: add -y to overwrite or -n to skip");
-    if (code == kExitOk && result.FilesWritten == 0 && result.FilesSkipped == 0)
-        code = Fail(kExitFailed, "nothing was written");
-    if (!request.Quiet && result.FilesWritten > 0) {
-        if (result.FilesWritten == 1)
-            std::fprintf(stderr, "Wrote %s\n", result.LastWrittenPath.c_str());
-        else
-            std::fprintf(stderr, "Wrote %lld files, the last %s\n",
-                         static_cast<long long>(result.FilesWritten),
-                         result.LastWrittenPath.c_str());
-    }
-    if (!request.Quiet && request.OverwriteMode == CliRequest::Overwrite::Never &&
-        result.FilesSkipped > 0)
-        std::fprintf(stderr, "Kept %lld existing %s\n", static_cast<long long>(result.FilesSkipped),
-                     result.FilesSkipped == 1 ? "file" : "files");
+    const int code = Convert(request, source, job, naming);
+    // A run that wrote nothing leaves no folder of its own behind (rmdir keeps a folder that
+    // holds anything).
+    if (!createdFolder.empty()) rmdir(createdFolder.c_str());
     return code;
 }

@@ -1,11 +1,18 @@
 #include "converter/conversion/output_job.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "converter/conversion/animated_gif.h"
 #include "converter/conversion/frame_effects.h"
@@ -14,9 +21,32 @@
 #include "converter/conversion/tv_wall.h"
 #include "converter/video/video_state.h"
 #include "core/progress.h"
+#include "core/replace_file.h"
 #include "imaging/image_error.h"
 #include "imaging/resample.h"
 #include "imaging/shared_palette.h"
+
+std::string OutputResult::DamageSummary() const {
+    auto seconds = [](int64_t us) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", us / 1e6);
+        std::string s = text;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s;
+    };
+    std::string summary;
+    if (InputEndUs != kNoTimeUs)
+        summary = "the video ends at " + seconds(InputEndUs) + " s, before the range's end (" +
+                  seconds(RangeEndUs) + " s); " + std::to_string(FramesReached) + " of " +
+                  std::to_string(PicturesExpected) + " pictures written";
+    if (PicturesUndecodable > 0) {
+        if (!summary.empty()) summary += "; ";
+        summary += std::to_string(PicturesUndecodable) +
+                   (PicturesUndecodable == 1 ? " picture" : " pictures") + " could not be decoded";
+    }
+    return summary;
+}
 
 std::string OutputResult::FailureSummary() const {
     if (FilesFailed == 0) return {};
@@ -32,9 +62,33 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// A dangling symlink counts: replacing it loses what it named.
 bool Exists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Only a file, or a symlink (replaced, never followed), can be replaced by a new file.
+bool ReplaceableOrMissing(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool NameTooLong(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    return static_cast<long>(path.size() - folder.size()) > limit;
+}
+
+std::string NotEnoughMemoryMessage(const std::string& target) {
+    return "not enough memory for \"" + target +
+           "\": lower the output size or the images per second";
 }
 
 std::string IsInputMessage(const std::string& path) {
@@ -59,7 +113,9 @@ void WriteStillFile(Bitmap picture, const std::string& path, ImageFormat format,
 
 struct WriteOutcome {
     std::string path;
-    std::string error; // empty when written
+    std::string error;        // empty when written
+    bool dropped = false;     // not written because the run stopped first
+    bool outOfMemory = false; // memory ran out
 };
 
 class OutputRun {
@@ -70,9 +126,8 @@ public:
         : source_(source), job_(job), settings_(settings), naming_(naming), noise_(noise),
           cb_(callbacks), numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
           rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
-          space_(std::max(job.Space, 0)), stills_(settings.Threads, [this](WriteOutcome&& outcome) {
-              Count(outcome.path, outcome.error);
-          }) {
+          space_(std::max(job.Space, 0)),
+          stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome); }) {
         // The strip may be edited while the run lets events run: it writes the selection it
         // started with.
         if (frames) {
@@ -89,6 +144,7 @@ public:
 private:
     bool CheckDestination();
     bool CheckSizes();
+    bool CheckTargets();
     void Pump() {
         if (cb_.LetEventsRun) cb_.LetEventsRun();
     }
@@ -104,6 +160,11 @@ private:
     void NameBuilt(const std::string& path) {
         result_.LastOutputPath = path;
         if (cb_.NameBuilt) cb_.NameBuilt(path);
+    }
+    void Count(const WriteOutcome& outcome) {
+        if (outcome.dropped) return;
+        if (outcome.outOfMemory) outOfMemory_ = true;
+        Count(outcome.path, outcome.error);
     }
     void Count(const std::string& path, const std::string& error) {
         if (error.empty()) {
@@ -140,6 +201,12 @@ private:
     bool stopped_ = false;
     bool cancelled_ = false;
     bool refused_ = false;
+    bool outOfMemory_ = false;
+    // Numbered files answered No before the run: they are not written.
+    std::vector<bool> keep_;
+    // Stills queued when the run stops are dropped rather than written.
+    std::shared_ptr<std::atomic<bool>> halted_ = std::make_shared<std::atomic<bool>>(false);
+    int64_t undecodableAtStart_ = 0;
     int frameWidth_ = 0; // fixed by the first picture
     int frameHeight_ = 0;
     OrderedTasks<WriteOutcome> stills_;
@@ -162,7 +229,56 @@ bool OutputRun::CheckDestination() {
         return true;
     }
     result_.Message = kFolderDisabledMessage;
+    result_.DestinationRefused = true;
     return false;
+}
+
+// Every target before anything is decoded: a name the folder cannot hold, something that is
+// no file, the input itself, and the files that exist (asked about once each). Temporary files
+// that a killed earlier run left for these targets go.
+bool OutputRun::CheckTargets() {
+    const int64_t count = numbered_ ? framesToWrite_ : 1;
+    std::vector<std::string> targets;
+    targets.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        targets.push_back(numbered_ ? naming_.NumberedName(i, framesToWrite_)
+                                    : naming_.OneFileName());
+    auto refuse = [&](std::string message) {
+        result_.Message = std::move(message);
+        result_.DestinationRefused = true;
+        result_.Outcome = OutputOutcome::Refused;
+        return false;
+    };
+    for (const std::string& path : targets) {
+        if (NameTooLong(path)) return refuse(CannotWriteMessage(path, std::strerror(ENAMETOOLONG)));
+        if (SameFile(path, job_.FileName)) return refuse(IsInputMessage(path));
+        if (!ReplaceableOrMissing(path))
+            return refuse("\"" + path + "\" exists and is not a regular file");
+    }
+    keep_.assign(static_cast<size_t>(count), true);
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string& path = targets[static_cast<size_t>(i)];
+        if (yesToAll_ || !Exists(path)) continue;
+        NameBuilt(path);
+        switch (Ask(path)) {
+        case OverwriteAnswer::Cancel:
+            ++result_.FilesSkipped;
+            result_.Outcome = OutputOutcome::Cancelled;
+            return false;
+        case OverwriteAnswer::No:
+            ++result_.FilesSkipped;
+            keep_[static_cast<size_t>(i)] = false;
+            break;
+        case OverwriteAnswer::YesToAll: yesToAll_ = true; break;
+        case OverwriteAnswer::Yes: break;
+        }
+    }
+    if (cb_.TargetsChecked && !cb_.TargetsChecked()) {
+        result_.Outcome = OutputOutcome::Cancelled;
+        return false;
+    }
+    RemoveStaleTemporaries(FolderOf(targets.front()), targets);
+    return true;
 }
 
 // The size the pictures will have before any is decoded: the output size, or the source's.
@@ -197,24 +313,13 @@ OutputResult OutputRun::Run() {
         return refuse(OutputOutcome::NothingSelected);
     }
     if (!CheckSizes()) return refuse(OutputOutcome::Refused);
-
-    if (!numbered_) {
-        const std::string path = naming_.OneFileName();
-        NameBuilt(path);
-        if (SameFile(path, job_.FileName)) {
-            result_.Message = IsInputMessage(path);
-            return refuse(OutputOutcome::Refused);
-        }
-        if (Exists(path) && !yesToAll_) {
-            switch (Ask(path)) {
-            case OverwriteAnswer::Cancel:
-                ++result_.FilesSkipped;
-                return refuse(OutputOutcome::Cancelled);
-            case OverwriteAnswer::No: ++result_.FilesSkipped; return result_;
-            default: yesToAll_ = true;
-            }
-        }
-    }
+    if (!numbered_) NameBuilt(naming_.OneFileName());
+    if (!CheckTargets()) return result_;
+    // Nothing is left to write: every target exists and is kept.
+    if (result_.FilesSkipped >= (numbered_ ? framesToWrite_ : 1)) return result_;
+    result_.RangeEndUs = job_.EndUs;
+    result_.PicturesExpected = framesToWrite_;
+    undecodableAtStart_ = source_.UndecodablePictures();
 
     source_.SetOutputBits(24); // the preview sets its own depth before each of its copies
     source_.SetUpright(true);
@@ -222,8 +327,22 @@ OutputResult OutputRun::Run() {
     sampler.Start();
     Report("Frames", 0, framesToWrite_);
     Pump();
-    FrameLoop(sampler);
+    try {
+        FrameLoop(sampler);
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+    }
+    if (stopped_ || outOfMemory_) halted_->store(true);
     stills_.Finish();
+    result_.PicturesUndecodable = source_.UndecodablePictures() - undecodableAtStart_;
+    if (!stopped_ && !refused_ && !cancelled_ && result_.FramesReached < framesToWrite_ &&
+        sampler.LastTimeUs() != kNoTimeUs &&
+        sampler.LastTimeUs() + 2 * plan.FrameDurationUs < job_.EndUs)
+        result_.InputEndUs = sampler.LastTimeUs();
+    if (outOfMemory_) {
+        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
+        return refuse(OutputOutcome::OutOfMemory);
+    }
     if (refused_) return refuse(OutputOutcome::Refused);
     if (stopped_) return refuse(OutputOutcome::Stopped);
     if (cancelled_) return refuse(OutputOutcome::Cancelled);
@@ -231,6 +350,9 @@ OutputResult OutputRun::Run() {
         WriteOneFile();
     } catch (const OperationStopped&) {
         return refuse(OutputOutcome::Stopped);
+    } catch (const std::bad_alloc&) {
+        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
+        return refuse(OutputOutcome::OutOfMemory);
     }
     if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0) {
         result_.Message = kNothingSelectedMessage;
@@ -274,13 +396,19 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         if (numbered_) {
             const std::string path = naming_.NumberedName(index, framesToWrite_);
             NameBuilt(path);
-            if (SameFile(path, job_.FileName)) {
-                result_.Message = IsInputMessage(path);
+            if (index >= static_cast<int64_t>(keep_.size()) &&
+                (SameFile(path, job_.FileName) || !ReplaceableOrMissing(path))) {
+                result_.Message = SameFile(path, job_.FileName)
+                                      ? IsInputMessage(path)
+                                      : "\"" + path + "\" exists and is not a regular file";
+                result_.DestinationRefused = true;
                 refused_ = true;
                 return;
             }
             bool write = true;
-            if (!yesToAll_ && Exists(path)) {
+            if (index < static_cast<int64_t>(keep_.size())) {
+                write = keep_[static_cast<size_t>(index)];
+            } else if (!yesToAll_ && Exists(path)) {
                 switch (Ask(path)) {
                 case OverwriteAnswer::Cancel:
                     ++result_.FilesSkipped;
@@ -327,6 +455,8 @@ bool OutputRun::Prepare(Bitmap& picture) {
         ApplyEffect(picture, job_.EffectName, noise_);
         Pump();
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         if (numbered_) Count({}, e.what());
         return false;
@@ -336,10 +466,19 @@ bool OutputRun::Prepare(Bitmap& picture) {
 void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
     const ImageFormat format = StillImageFormat(settings_.Format);
     const WriteOptions options = StillWriteOptions(settings_);
-    stills_.Submit([picture = std::move(picture), path, format, options] {
+    stills_.Submit([picture = std::move(picture), path, format, options, halted = halted_] {
         WriteOutcome outcome{path, {}};
+        if (halted->load()) {
+            outcome.dropped = true;
+            return outcome;
+        }
         try {
             WriteStillFile(picture, path, format, options);
+        } catch (const OperationStopped&) {
+            outcome.dropped = true;
+        } catch (const std::bad_alloc&) {
+            outcome.outOfMemory = true;
+            outcome.error = "not enough memory";
         } catch (const std::exception& e) {
             outcome.error = e.what();
         }
@@ -396,6 +535,8 @@ void OutputRun::WriteOneFile() {
         }
     } catch (const OperationStopped&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         Count(path, e.what());
     }
@@ -407,6 +548,13 @@ OutputResult GenerateOutput(TVideoSource& source, const JobSettings& job,
                             const OutputSettings& settings, const OutputNaming& naming,
                             const TFrameList* frames, EffectNoise& noise,
                             const OutputCallbacks& callbacks) {
-    OutputRun run(source, job, settings, naming, frames, noise, callbacks);
-    return run.Run();
+    try {
+        OutputRun run(source, job, settings, naming, frames, noise, callbacks);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        OutputResult result;
+        result.Outcome = OutputOutcome::OutOfMemory;
+        result.Message = NotEnoughMemoryMessage(naming.OneFileName());
+        return result;
+    }
 }

@@ -37,6 +37,9 @@ struct OutputCallbacks {
     std::function<void(const OutputProgress&)> Progress;
     // Every output name as it is built (the main window's LastOutputPath).
     std::function<void(const std::string& path)> NameBuilt;
+    // Every target has been checked and asked about, before anything is decoded. Answering
+    // false ends the run as Cancelled with nothing written.
+    std::function<bool()> TargetsChecked;
 };
 
 enum class OutputOutcome {
@@ -45,11 +48,14 @@ enum class OutputOutcome {
     Cancelled,       // Cancel to an overwrite question
     Refused,         // nothing decoded: the destination or the size cannot work (Message)
     NothingSelected, // no frame to write (Message)
+    OutOfMemory,     // memory ran out: files written so far remain, no animation (Message)
 };
 
 struct OutputResult {
     OutputOutcome Outcome = OutputOutcome::Finished;
-    std::string Message;       // for Refused and NothingSelected, to show as it is
+    std::string Message; // for Refused, NothingSelected and OutOfMemory, to show as it is
+    // Refused for the destination (its folder, a name, the input as output), not the settings.
+    bool DestinationRefused = false;
     int64_t FramesReached = 0; // selected frames the run came to (OutputIndex)
     int64_t FilesWritten = 0;
     int64_t FilesFailed = 0;
@@ -63,6 +69,16 @@ struct OutputResult {
     bool OfferOpenFolder() const { return Outcome == OutputOutcome::Finished && FilesWritten > 0; }
     // "n files could not be written: reason", or empty when none failed.
     std::string FailureSummary() const;
+
+    // What damaged input cost: the time the input ended at when that was before the range's
+    // end (kNoTimeUs otherwise), and the pictures that could not be decoded.
+    int64_t InputEndUs = kNoTimeUs;
+    int64_t RangeEndUs = 0;
+    int64_t PicturesExpected = 0;
+    int64_t PicturesUndecodable = 0;
+    // "the video ends at 4.97 s, before the range's end (10 s); 5 of 10 pictures written",
+    // "3 pictures could not be decoded", both joined, or empty for sound input.
+    std::string DamageSummary() const;
 };
 
 // The settings, the naming and the selection of frames are taken as they are when the run

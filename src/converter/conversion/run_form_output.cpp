@@ -205,11 +205,14 @@ void TRUN_FORM::GenerateOutput() {
     // What the run returned, told as it is: a refusal, failed files (also when a stop or a
     // Cancel ended the run), then the closing question when at least one file was written.
     if (result.Outcome == OutputOutcome::Refused ||
-        result.Outcome == OutputOutcome::NothingSelected) {
+        result.Outcome == OutputOutcome::NothingSelected ||
+        result.Outcome == OutputOutcome::OutOfMemory) {
         showDialog(1, Text(result.Message));
         return;
     }
     if (result.FilesFailed > 0) showDialog(1, Text(result.FailureSummary()));
+    if (const std::string damage = result.DamageSummary(); !damage.empty())
+        showDialog(1, Text(damage));
     if (!result.OfferOpenFolder()) return;
     showDialog(0, QString::fromLatin1(kFinishedQuestion));
     if (DialogYes) platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));

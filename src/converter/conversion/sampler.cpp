@@ -42,7 +42,32 @@ void FrameSampler::Start() {
     source_.Seek(plan_.SeekTargetUs);
 }
 
+// How many source frames of the nominal rate the picture at t stands for after the one
+// before. A picture within a quarter of the nominal spacing counts as one, so a constant-rate
+// stream is sampled by its count whatever rounding its times carry; a variable-rate stretch,
+// or a gap left by a picture that did not decode, counts by time, its fractions carried on.
+int64_t FrameSampler::Advance(int64_t t) {
+    const double nominalUs = 1e6 / static_cast<double>(plan_.FrameRate);
+    const double ratio = std::max(0.0, static_cast<double>(t - previousTimeUs_) / nominalUs);
+    if (ratio >= 0.75 && ratio <= 1.25) return 1;
+    carry_ += ratio;
+    const auto whole = static_cast<int64_t>(std::floor(carry_ + 1e-9));
+    carry_ -= static_cast<double>(whole);
+    return whole;
+}
+
+bool FrameSampler::Due() const {
+    // k x step is the exact product of the integer and the single-precision step.
+    return static_cast<double>(k_) * static_cast<double>(plan_.SampleStep) <=
+           static_cast<double>(accumulator_);
+}
+
 std::optional<Sample> FrameSampler::Next(const std::function<bool(int64_t)>& onPicture) {
+    // Samples due while one picture was shown (a slow stretch, a lost picture) take it again.
+    if (repeatPhase_ == SamplePhase::Range && !stopped_ && Due()) {
+        ++k_;
+        return Sample{kept_++, lastTimeUs_, SamplePhase::Range};
+    }
     for (;;) {
         if (stopped_) return std::nullopt;
         if (!source_.ReadNextFrame()) return std::nullopt;
@@ -64,14 +89,16 @@ std::optional<Sample> FrameSampler::Next(const std::function<bool(int64_t)>& onP
             rangeStarted_ = true;
             accumulator_ = plan_.SampleStep;
             k_ = 1;
+            carry_ = 0;
+        } else if (previousTimeUs_ != kNoTimeUs) {
+            const int64_t advance = Advance(t);
+            accumulator_ += advance == 1 ? 1.0f : static_cast<float>(advance);
         }
+        previousTimeUs_ = t;
+        repeatPhase_ = phase;
         if (phase == SamplePhase::Tail && ++tail_ > plan_.TailPictures) return std::nullopt;
 
-        // k x step is the exact product of the integer and the single-precision step.
-        const bool skip = static_cast<double>(k_) * static_cast<double>(plan_.SampleStep) >
-                          static_cast<double>(accumulator_);
-        accumulator_ += 1.0f;
-        if (skip) continue;
+        if (!Due()) continue;
         ++k_;
         return Sample{kept_++, t, phase};
     }

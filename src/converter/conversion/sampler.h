@@ -41,7 +41,10 @@ struct Sample {
 // Decodes forward from the plan's seek and stops on the kept pictures. Pictures before the
 // seek target are dropped by their time; so the first kept picture of the range is the first
 // at or after StartUs, and the last one the last at or before EndUs, whatever the key-frame
-// spacing. The accumulator starts afresh at the range's first picture.
+// spacing. The accumulator starts afresh at the range's first picture. The n-th sample of the
+// range is the first picture at or after StartUs + n / images per second: pictures advance
+// the count by the frames of the nominal rate they stand for, so a variable-rate stream is
+// sampled by time, and a picture shown for longer than one sample is kept again.
 class FrameSampler {
 public:
     FrameSampler(TVideoSource& source, const SamplingPlan& plan);
@@ -54,14 +57,22 @@ public:
     std::optional<Sample> Next(const std::function<bool(int64_t decoded)>& onPicture = {});
 
     int64_t Decoded() const { return decoded_; }
+    // The time of the last picture decoded, or kNoTimeUs before the first.
+    int64_t LastTimeUs() const { return lastTimeUs_; }
     bool Stopped() const { return stopped_; }
 
 private:
+    int64_t Advance(int64_t t);
+    bool Due() const;
+
     TVideoSource& source_;
     SamplingPlan plan_;
     bool rangeStarted_ = false;
     bool stopped_ = false;
     int64_t lastTimeUs_ = kNoTimeUs;
+    int64_t previousTimeUs_ = kNoTimeUs; // of the last picture counted, at or after the seek
+    double carry_ = 0;                   // fraction of a frame not yet counted
+    SamplePhase repeatPhase_ = SamplePhase::LeadIn; // of the current picture
     int64_t decoded_ = 0;
     int64_t kept_ = 0;
     int64_t tail_ = 0;

@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "converter/shell/startup.h"
+#include "core/standard_streams.h"
 #include "platform/window_frame.h"
 
 int main(int argc, char* argv[]) {
+    OpenMissingStandardStreams();
     platform::PreferX11();
     QApplication app(argc, argv);
     return RunConverter(app);

@@ -142,6 +142,14 @@ void TVideoSource::GetFileInfo(TFileStreamInfo& info) {
     }
     // The container's duration is in AV_TIME_BASE units, which are microseconds.
     if (format_->duration != AV_NOPTS_VALUE) info.DurationUs = format_->duration;
+    // An image file opens as a one-picture stream: through the image demuxers, without a
+    // duration or with that of one picture. A numbered sequence of pictures lasts longer.
+    const std::string demuxer =
+        format_->iformat && format_->iformat->name ? format_->iformat->name : "";
+    const bool imageDemuxer =
+        demuxer == "image2" ||
+        (demuxer.size() > 5 && demuxer.compare(demuxer.size() - 5, 5, "_pipe") == 0);
+    info.StillPicture = imageDemuxer && info.DurationUs <= 40000;
 }
 
 bool TVideoSource::NeedVideoStream() {
@@ -281,6 +289,7 @@ TVideoSource::Decoded TVideoSource::DecodeInto(AVFrame& frame) {
         int r = api_.avcodec_receive_frame(codec_.get(), &frame);
         if (r >= 0) return Decoded::Picture;
         if (r == AVERROR_EOF) return Decoded::End;
+        if (r != AVERROR(EAGAIN)) ++undecodable_;
         if (draining_) {
             // Past the input's end the decoder hands back the pictures it still holds; one of
             // them may fail to decode while later ones still come.
@@ -303,8 +312,11 @@ TVideoSource::Decoded TVideoSource::DecodeInto(AVFrame& frame) {
             Fail(Format("unknown error #%d.", r));
             return Decoded::Failed;
         }
-        if (packet_->stream_index == videoStream_)
-            api_.avcodec_send_packet(codec_.get(), packet_.get()); // damaged packets are dropped
+        // Damaged packets are dropped, and counted.
+        if (packet_->stream_index == videoStream_) {
+            const int sent = api_.avcodec_send_packet(codec_.get(), packet_.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) ++undecodable_;
+        }
         api_.av_packet_unref(packet_.get());
     }
 }

@@ -13,7 +13,8 @@
 inline constexpr int64_t kNoTimeUs = std::numeric_limits<int64_t>::min();
 
 struct TFileStreamInfo {
-    int64_t DurationUs = -1; // whole file, as the container reports it; -1 when unknown
+    int64_t DurationUs = -1;   // whole file, as the container reports it; -1 when unknown
+    bool StillPicture = false; // one picture of an image format (PNG, JPEG ...), not a video
 };
 
 // The first video stream; every numeric field is -1 when there is none. With SetUpright(true)
@@ -76,6 +77,9 @@ public:
     int64_t FramePtsUs() const { return framePtsUs_; }
     bool PictureReady() const { return pictureReady_; }
     bool AtEof() const { return atEof_; }
+    // Pictures (or packets of them) the decoder refused since the file was opened: damaged
+    // input, skipped by the reading.
+    int64_t UndecodablePictures() const { return undecodable_; }
     int VideoStreamCount() const { return videoStreamCount_; }
     const std::string& LastError() const { return lastError_; }
 
@@ -113,6 +117,7 @@ private:
     int64_t framePtsUs_ = kNoTimeUs;
     bool pictureReady_ = false;
     bool atEof_ = false;
+    int64_t undecodable_ = 0;
     int outputBits_ = 24;
     bool upright_ = false;
     std::string lastError_;
