@@ -89,6 +89,28 @@ void TColorMapOptimizer::Optimize() {
     for (int i = 0; i < image_.Count(); ++i) image_.Images(i).FreeBitmap();
 }
 
+void TColorMapOptimizer::Collect(TGIFSubImage& frame) {
+    if (frame.Empty() || frame.ColorMap.Empty()) return;
+    auto histogram = std::make_unique<THistogram>(frame.ColorMap);
+    transparencyInUse_ |= histogram->Collect(frame);
+    histogram->Prune();
+    histogramOf_[&frame] = histogram.get();
+    histograms_.push_back(std::move(histogram));
+}
+
+void TColorMapOptimizer::Build() {
+    CombineEntries();
+    FoldDuplicates();
+    BuildColorTable();
+    ApplyColorTable();
+}
+
+void TColorMapOptimizer::Remap(TGIFSubImage& frame) {
+    const auto found = histogramOf_.find(&frame);
+    if (found != histogramOf_.end()) found->second->Remap(transparencyInUse_, transparentIndex_);
+    frame.FreeBitmap();
+}
+
 void TColorMapOptimizer::Analyze() {
     TGIFColorMap& global = image_.Header.ColorMap;
     if (!global.Empty()) {

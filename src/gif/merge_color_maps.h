@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/bitmap.h"
@@ -48,6 +49,14 @@ public:
     explicit TColorMapOptimizer(TGIFImage& image);
     void Optimize();
 
+    // The same for an animation whose frames each have their own colour map and come one at
+    // a time: Collect each frame once it is final, Build once all are in (the document then
+    // has the merged table and no local maps), and Remap each frame before it is written.
+    // Between Collect and Remap the frame's pixels may be kept elsewhere.
+    void Collect(TGIFSubImage& frame);
+    void Build();
+    void Remap(TGIFSubImage& frame);
+
 private:
     void Analyze();
     void CombineEntries();
@@ -57,6 +66,7 @@ private:
 
     TGIFImage& image_;
     std::vector<std::unique_ptr<THistogram>> histograms_;
+    std::unordered_map<const TGIFSubImage*, THistogram*> histogramOf_;
     std::vector<THistogramEntry*> entries_;
     bool transparencyInUse_ = false;
     std::array<RgbColor, 256> colors_{};

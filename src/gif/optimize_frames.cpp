@@ -442,3 +442,94 @@ void OptimizeFrames(TGIFImage& image, TOptimizeSteps steps, TReductionKind reduc
     }
     image.Progress(psEnding, 100, false, kOptimizing);
 }
+
+struct TIncrementalOptimizer::Lengths {
+    CodedLength length;
+};
+
+TIncrementalOptimizer::TIncrementalOptimizer(TGIFImage& image)
+    : image_(image), referenceDocument_(std::make_unique<TGIFImage>()),
+      codedLength_(std::make_unique<Lengths>()) {}
+
+TIncrementalOptimizer::~TIncrementalOptimizer() = default;
+
+namespace {
+
+// The frame as the next one compares with it: bounds, pixels, colours and transparency.
+std::unique_ptr<TGIFSubImage> ReferenceCopy(TGIFImage& document, const TGIFSubImage& frame) {
+    auto copy = std::make_unique<TGIFSubImage>(&document);
+    copy->SetBounds(frame.Left(), frame.Top(), frame.Width(), frame.Height());
+    copy->Pixels = frame.Pixels;
+    const TGIFColorMap& map = frame.ActiveColorMap();
+    copy->ColorMap.ImportPalette(std::vector<RgbColor>(map.Data(), map.Data() + map.Count()));
+    if (frame.GraphicControl) {
+        auto control = std::make_unique<TGIFGraphicControlExtension>(copy.get());
+        control->SetDisposal(frame.GraphicControl->Disposal());
+        control->SetTransparentColorIndex(frame.GraphicControl->TransparentColorIndex());
+        control->SetTransparent(frame.Transparent);
+        copy->Extensions.Add(std::move(control));
+    }
+    return copy;
+}
+
+} // namespace
+
+void TIncrementalOptimizer::Add() {
+    const int index = image_.Count() - 1;
+    if (index < settled_) return;
+    TGIFSubImage& frame = image_.Images(index);
+    frame.CheckPixels();
+    if (!frame.ColorMap.Empty()) OptimizeColorMap(frame.ColorMap, {&frame});
+    if (frame.Transparent && !ContainsIndex(frame, TransparentIndex(frame))) {
+        if (frame.GraphicControl)
+            frame.GraphicControl->SetTransparent(false);
+        else
+            frame.Transparent = false;
+    }
+    // The next frame compares with this one as it is before its own merge.
+    auto next = ReferenceCopy(*referenceDocument_, frame);
+    if (reference_) MergeWithReference(image_, frame, *reference_, codedLength_->length);
+    referenceDocument_->Frames.Clear();
+    reference_ = next.get();
+    referenceDocument_->AddFrame(std::move(next));
+
+    if (!frame.Empty() && frame.Transparent) {
+        const uint16_t delay = frame.GraphicControl ? frame.GraphicControl->Delay() : 0;
+        CropFrame(frame);
+        if (frame.Empty()) {
+            // The frame showed nothing new, but its time on screen must not be lost.
+            if (index > 0 && image_.Images(index - 1).GraphicControl) {
+                TGIFGraphicControlExtension& previous = *image_.Images(index - 1).GraphicControl;
+                previous.SetDelay(
+                    static_cast<uint16_t>(std::min(previous.Delay() + delay, 0xFFFF)));
+            }
+            image_.Frames.Delete(index);
+            return;
+        }
+    }
+    // A later frame stands: the one before is final, and the animation has two frames or more.
+    if (index > settled_) Settle(index - 1, false);
+}
+
+void TIncrementalOptimizer::Finish() {
+    if (settled_ < image_.Count()) Settle(image_.Count() - 1, image_.Count() == 1);
+    referenceDocument_->Frames.Clear();
+    reference_ = nullptr;
+}
+
+// The clean-up step for one frame, once no later frame can change it.
+void TIncrementalOptimizer::Settle(int index, bool single) {
+    TGIFSubImage& frame = image_.Images(index);
+    for (int k = frame.Extensions.Count() - 1; k >= 0; --k) {
+        const TGIFExtension* extension = frame.Extensions[k];
+        const bool loop = dynamic_cast<const TGIFAppExtNSLoop*>(extension) != nullptr;
+        if (IsRemovableExtension(extension) || (loop && (index > 0 || single)))
+            frame.Extensions.Delete(k);
+    }
+    if (const TGIFGraphicControlExtension* control = frame.GraphicControl) {
+        if ((control->Delay() == 0 || single) && !frame.Transparent && !control->UserInput() &&
+            (control->Disposal() < 2 || single))
+            frame.Extensions.Remove(control);
+    }
+    settled_ = index + 1;
+}

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 #include "gif/gif_kinds.h"
 
 class TGIFImage;
+class TGIFSubImage;
 
 enum TOptimizeStep : uint8_t {
     osCrop = 0,
@@ -43,3 +45,30 @@ private:
 // "Invalid reduction method" after the other steps are done.
 void OptimizeFrames(TGIFImage& image, TOptimizeSteps steps, TReductionKind reduction,
                     TDitherKind dither, int32_t bits);
+
+// OptimizeFrames with every step, one frame at a time, for an animation whose frames each have
+// their own colour map and restore nothing when they end (disposal 0 or 1): the document ends
+// as OptimizeFrames over all the frames leaves it, while only the last frame and a copy of the
+// one before it are still open to change. Frames before Settled() are final.
+class TIncrementalOptimizer {
+public:
+    explicit TIncrementalOptimizer(TGIFImage& image);
+    ~TIncrementalOptimizer();
+
+    // Works on the frame just appended to the document; a frame that shows nothing new is
+    // deleted, its time on screen going to the frame before.
+    void Add();
+    // After the last frame: the frame still open becomes final too.
+    void Finish();
+    int Settled() const { return settled_; }
+
+private:
+    void Settle(int index, bool single);
+
+    TGIFImage& image_;
+    std::unique_ptr<TGIFImage> referenceDocument_; // owns the copy of the frame before
+    TGIFSubImage* reference_ = nullptr;
+    int settled_ = 0;
+    struct Lengths;
+    std::unique_ptr<Lengths> codedLength_;
+};

@@ -1,3 +1,4 @@
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -5,8 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/progress.h"
 #include "core/replace_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -133,4 +136,57 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFileAlsoThroughAStream) {
         stream.write("tream", 5);
     });
     EXPECT_EQ(Read(target), "through 1 stream");
+}
+
+// A stop of the program (a signal) ends every replacement without its rename: the target keeps
+// its bytes and the temporary goes, also when the writing was done already.
+TEST(ReplaceFile, AfterAStopNothingIsRenamed) {
+    TempDir dir;
+    const std::string target = dir.file("wall.png");
+    Write(target, "old picture");
+    {
+        ReplaceFile file(target);
+        file.write("new picture", 11);
+        StopReplacing();
+        EXPECT_THROW(file.commit(), OperationStopped);
+        ResumeReplacing();
+    }
+    EXPECT_EQ(Read(target), "old picture");
+    EXPECT_EQ(dir.entries(), 1u);
+
+    // A signal handler that cannot wait for the destructors removes the open temporaries.
+    ReplaceFile open(target);
+    open.write("x", 1);
+    EXPECT_EQ(dir.entries(), 2u);
+    RemoveTemporaryFilesNow();
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+// The temporary name is short and of one length whatever the target's, so any name the folder
+// can hold can be written; it tells its target and its process, and the next run removes one
+// whose process is gone.
+TEST(ReplaceFile, TemporaryNamesFitAndStaleOnesGo) {
+    TempDir dir;
+    const std::string longest = dir.file(std::string(NAME_MAX - 4, 'n') + ".gif");
+    Write(longest, "written");
+    EXPECT_EQ(Read(longest), "written");
+    const std::string shortName = TemporaryNameFor(dir.file("a.gif"), 4194304, 99);
+    const std::string longName = TemporaryNameFor(longest, 4194304, 99);
+    EXPECT_EQ(fs::path(longName).filename().string().size(),
+              fs::path(shortName).filename().string().size());
+    EXPECT_LE(fs::path(longName).filename().string().size(), 40u);
+
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string target = dir.file("a.gif");
+    const std::string stale = TemporaryNameFor(target, dead, 0);
+    const std::string live = TemporaryNameFor(target, getpid(), 12345);
+    const std::string other = TemporaryNameFor(dir.file("b.gif"), dead, 0);
+    for (const std::string& file : {stale, live, other}) std::ofstream(file) << "part";
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path().string(), {target}), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(other));
 }

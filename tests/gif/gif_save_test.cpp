@@ -62,6 +62,15 @@ TEST(GifSave, AFailedOrStoppedSaveKeepsTheOldFileByteForByte) {
              EXPECT_EQ(GifMessage([&] { image.SaveToFile(target); }).rfind("Cannot write \"", 0),
                        0u);
          }},
+        {"disk full inside a frame's data",
+         [](TGIFImage& image, const std::string& target) {
+             // Past the file's first buffer the failing write comes from inside a frame's
+             // coded data, while the frame writer still holds bytes of its own.
+             AddNoisyFrames(image, 20, 128);
+             FileSizeLimit full(100 * 1024);
+             EXPECT_EQ(GifMessage([&] { image.SaveToFile(target); }).rfind("Cannot write \"", 0),
+                       0u);
+         }},
         {"a broken frame halfway",
          [](TGIFImage& image, const std::string& target) {
              image.Images(10).ColorMap.SetCount(16); // its pixels now point past its map

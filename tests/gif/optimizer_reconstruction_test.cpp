@@ -239,4 +239,56 @@ TEST(OptimizerSize, GrainIsNeverLargerThanTheUnoptimisedFile) {
     ExpectShowsTheInput(optimized, input);
 }
 
+// Frames optimised one at a time as they come, their pixels kept aside until the merged table
+// is known, give the bytes of the whole-document path: a long animation need not be held.
+TEST(OptimizerSize, FrameByFrameGivesTheWholeDocumentsBytes) {
+    const std::pair<std::string, std::function<Animation()>> animations[] = {
+        {"MovingSquare", MovingSquare},
+        {"Fade", Fade},
+        {"RepeatedFrames", RepeatedFrames},
+        {"CornerPixels", CornerPixels},
+        {"Grain", [] { return Grain(kWidth, kHeight); }},
+    };
+    for (const auto& [name, animation] : animations) {
+        for (MapLayout layout : {MapLayout::Trimmed, MapLayout::Full}) {
+            SCOPED_TRACE(name + (layout == MapLayout::Full ? " full maps" : " trimmed maps"));
+            const Animation input = animation();
+            TGIFImage whole;
+            for (size_t i = 0; i < input.pictures.size(); ++i)
+                AddPicture(whole, input.pictures[i], layout, input.delays[i]);
+            Optimize(whole, Path::WithMerge);
+            std::ostringstream expected;
+            whole.SaveToStream(expected);
+
+            TGIFImage streamed;
+            TIncrementalOptimizer optimizer(streamed);
+            TColorMapOptimizer colors(streamed);
+            std::vector<std::vector<uint8_t>> aside;
+            auto putAside = [&] {
+                for (int i = static_cast<int>(aside.size()); i < optimizer.Settled(); ++i) {
+                    colors.Collect(streamed.Images(i));
+                    aside.push_back(std::move(streamed.Images(i).Pixels));
+                    streamed.Images(i).Pixels.clear();
+                }
+            };
+            for (size_t i = 0; i < input.pictures.size(); ++i) {
+                AddPicture(streamed, input.pictures[i], layout, input.delays[i]);
+                optimizer.Add();
+                putAside();
+            }
+            optimizer.Finish();
+            putAside();
+            colors.Build();
+            for (int i = 0; i < streamed.Count(); ++i) {
+                streamed.Images(i).Pixels = std::move(aside[static_cast<size_t>(i)]);
+                colors.Remap(streamed.Images(i));
+            }
+            std::ostringstream actual;
+            streamed.SaveToStream(actual);
+            EXPECT_TRUE(actual.str() == expected.str())
+                << actual.str().size() << " bytes against " << expected.str().size();
+        }
+    }
+}
+
 } // namespace

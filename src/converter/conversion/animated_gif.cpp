@@ -1,13 +1,76 @@
 #include "converter/conversion/animated_gif.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "converter/conversion/gif_file.h"
 #include "core/progress.h"
+#include "core/replace_file.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
+
+// Frame pixels waiting for the merged colour table: an unnamed file in the temporary folder,
+// which no stop or crash can leave behind.
+class TAnimatedGif::Spool {
+public:
+    Spool() {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string folder = tmp && *tmp ? tmp : "/tmp";
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            std::string pattern = folder + "/.lumaflip-frames-XXXXXX";
+            fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+            if (fd_ >= 0) ::unlink(pattern.c_str());
+        }
+        if (fd_ < 0) Fail(errno);
+    }
+    ~Spool() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    void Put(std::vector<uint8_t>& pixels) {
+        places_.push_back({end_, pixels.size()});
+        for (size_t done = 0; done < pixels.size();) {
+            const ssize_t n = ::pwrite(fd_, pixels.data() + done, pixels.size() - done,
+                                       static_cast<off_t>(end_ + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
+            done += static_cast<size_t>(n);
+        }
+        end_ += pixels.size();
+        std::vector<uint8_t>().swap(pixels);
+    }
+    void Get(size_t index, std::vector<uint8_t>& pixels) const {
+        const auto [at, size] = places_[index];
+        pixels.resize(size);
+        for (size_t done = 0; done < size;) {
+            const ssize_t n =
+                ::pread(fd_, pixels.data() + done, size - done, static_cast<off_t>(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail(n < 0 ? errno : EIO);
+            done += static_cast<size_t>(n);
+        }
+    }
+
+private:
+    [[noreturn]] static void Fail(int error) {
+        throw FileError("Cannot keep the frames in the temporary folder: " +
+                        std::string(std::strerror(error)));
+    }
+    int fd_ = -1;
+    size_t end_ = 0;
+    std::vector<std::pair<size_t, size_t>> places_; // offset and size of each frame
+};
 
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
@@ -24,6 +87,9 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
         palette_ = std::make_unique<SharedPalette>(256);
         kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
     } else {
+        spool_ = std::make_unique<Spool>();
+        optimizer_ = std::make_unique<TIncrementalOptimizer>(document_);
+        colors_ = std::make_unique<TColorMapOptimizer>(document_);
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
             settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
     }
@@ -68,6 +134,17 @@ void TAnimatedGif::Append(Reduced&& reduced) {
     const int index = document_.AddFrame(std::move(reduced.frame));
     ++added_;
     AddExtensions(index);
+    optimizer_->Add();
+    SpoolSettled();
+}
+
+// Final frames give their colour counts to the merged table and their pixels to the spool.
+void TAnimatedGif::SpoolSettled() {
+    for (; spooled_ < optimizer_->Settled(); ++spooled_) {
+        TGIFSubImage& frame = document_.Images(spooled_);
+        colors_->Collect(frame);
+        spool_->Put(frame.Pixels);
+    }
 }
 
 void TAnimatedGif::AddExtensions(int index) {
@@ -110,25 +187,41 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         }
         mapping.Finish();
         kept_.clear();
-    } else {
-        reducer_->Finish();
-    }
-    document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        return report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
-    };
-    if (useStrip_) {
+        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
+            return report("Optimizing", stage == psStarting ? 0
+                                        : stage == psEnding ? 100
+                                                            : percent);
+        };
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
-    } else {
-        OptimizeFrames(document_,
-                       {osCrop, osMergeUnchanged, osCleanup, osColorMaps, osReduceColors}, rkNone,
-                       dkNearest, 8);
-        MergeColorMaps(document_);
+        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
+            return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+        };
+        SaveGifReplacing(document_, path, settings_.Threads);
+        document_.OnProgress = nullptr;
+        return;
     }
+    reducer_->Finish();
+    // The frames were optimised as they came; what is left is the table they share.
+    reportOrStop("Optimizing", 0);
+    optimizer_->Finish();
+    SpoolSettled();
+    if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
+    colors_->Build();
+    reportOrStop("Optimizing", 100);
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
         return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
-    SaveGifReplacing(document_, path, settings_.Threads);
+    FramePixelSource pixels;
+    pixels.load = [this](int index) {
+        TGIFSubImage& frame = document_.Images(index);
+        spool_->Get(static_cast<size_t>(index), frame.Pixels);
+        colors_->Remap(frame);
+    };
+    pixels.unload = [this](int index) {
+        std::vector<uint8_t>().swap(document_.Images(index).Pixels);
+    };
+    SaveGifReplacing(document_, path, settings_.Threads, pixels);
     document_.OnProgress = nullptr;
 }
 

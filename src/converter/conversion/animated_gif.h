@@ -9,13 +9,17 @@
 #include "converter/conversion/output_settings.h"
 #include "core/bitmap.h"
 #include "gif/gif_image.h"
+#include "gif/merge_color_maps.h"
+#include "gif/optimize_frames.h"
 #include "imaging/shared_palette.h"
 
 // The animated GIF of one run. "Best Quality" keeps every frame until the end so that one
 // palette, learnt from all of them, serves the whole animation; the frames are then mapped to
 // it on worker threads. The other qualities reduce each frame with the document's own
-// reduction, on worker threads, as the frames come. Frames join the document in order, so the
-// file is the one a single thread would write.
+// reduction, on worker threads, as the frames come, and optimise it against the frame before
+// at once; its pixels then wait in a scratch file (unnamed, gone with the process) until the
+// merged colour table is known, so memory does not grow with the frame count. Frames join the
+// document in order, so the file is the one a single thread would write.
 class TAnimatedGif {
 public:
     // Every frame added has the same size.
@@ -52,6 +56,12 @@ private:
     int64_t failed_ = 0;
     std::string firstFailure_;
     std::unique_ptr<OrderedTasks<Reduced>> reducer_;
+    class Spool;
+    std::unique_ptr<Spool> spool_;
+    std::unique_ptr<TIncrementalOptimizer> optimizer_;
+    std::unique_ptr<TColorMapOptimizer> colors_;
+    int spooled_ = 0; // frames whose pixels are in the spool
+    void SpoolSettled();
 };
 
 // Bytes "Best Quality" holds for this many frames, and its limit.

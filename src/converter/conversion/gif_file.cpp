@@ -13,7 +13,8 @@ void Put(ReplaceFile& file, const std::string& bytes) {
 
 constexpr const char* kSaving = "Saving...";
 
-void SaveInParallel(TGIFImage& image, ReplaceFile& file, int threads) {
+void SaveInParallel(TGIFImage& image, ReplaceFile& file, int threads,
+                    const FramePixelSource* pixels = nullptr) {
     const int count = image.Count();
     image.Progress(psStarting, 0, false, kSaving);
     try {
@@ -23,10 +24,12 @@ void SaveInParallel(TGIFImage& image, ReplaceFile& file, int threads) {
         int done = 0;
         OrderedTasks<std::string> frames(threads, [&](std::string&& bytes) {
             Put(file, bytes);
+            if (pixels) pixels->unload(done);
             ++done;
             image.Progress(psRunning, done * 100 / count, false, kSaving);
         });
         for (int i = 0; i < count; ++i) {
+            if (pixels) pixels->load(i);
             const TGIFSubImage* frame = &image.Images(i);
             frames.Submit([frame] {
                 std::ostringstream out;
@@ -56,4 +59,10 @@ void SaveGifReplacing(TGIFImage& image, const std::string& path, int threads) {
         ReplaceFileStream stream(file); // a failing file's error comes out unchanged
         image.SaveToStream(stream);
     });
+}
+
+void SaveGifReplacing(TGIFImage& image, const std::string& path, int threads,
+                      const FramePixelSource& pixels) {
+    WriteFileReplacing(path,
+                       [&](ReplaceFile& file) { SaveInParallel(image, file, threads, &pixels); });
 }

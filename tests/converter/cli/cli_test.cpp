@@ -1,15 +1,20 @@
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "converter/cli/cli_options.h"
+#include "core/replace_file.h"
 #include "fixture_videos.h"
 #include "imaging_test_support.h"
 #include "support/gif_reader.h"
@@ -86,6 +91,10 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
         {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
         {{"a.mp4", "-o", "x.gif", "--colour", "red"},
          "unknown option --colour (see lumaflip --help)"},
+        {{"a.mp4", "-o", "x.gif", "--end", "99999999999999999999"},
+         "option --end: \"99999999999999999999\" is out of range (at most 1000000000 seconds)"},
+        {{"a.mp4", "-o", "x.gif", "--start", "-0:0:5"},
+         "option --start: \"-0:0:5\" is not a time (seconds, or hh:mm:ss.mmm)"},
     };
     for (const Case& c : cases) {
         CliRequest request;
@@ -156,6 +165,18 @@ TEST(CommandLine, RunsEndToEnd) {
         std::vector<std::pair<std::string, std::string>> files; // name, ImageMagick's view
         const char* error;
     };
+    // Inputs and targets the checks before decoding refuse.
+    std::string sequence = FixturePath("sequence/img%03d.png");
+    const std::string still = ShellQuote(sequence.replace(sequence.find("%03d"), 4, "001"));
+    ASSERT_EQ(std::system(
+                  ("ffmpeg -nostdin -v error -i " + still + " " + ShellQuote(dir.file("still.jpg")))
+                      .c_str()),
+              0);
+    fs::create_symlink("nowhere", dir.file("dangling.gif"));
+    const std::string longest = std::string(NAME_MAX - 4, 'n') + ".gif";
+    const std::string tooLong = "new/" + std::string(NAME_MAX - 3, 'n') + ".gif";
+    const std::string tooLongError =
+        "lumaflip: Cannot write \"" + tooLong + "\": File name too long\n";
     const Case cases[] = {
         {Clip("keyframes_2s.mp4") + " -o 'stills/shot \"1\".png' --start 1 --end 1.8 --fps 5",
          0,
@@ -191,6 +212,22 @@ TEST(CommandLine, RunsEndToEnd) {
          4,
          {},
          "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n"},
+        {Clip("keyframes_2s.mp4") + " -o clip.gif -n", 1, {}, "lumaflip: nothing was written\n"},
+        {Clip("keyframes_2s.mp4") + " -o dangling.gif",
+         4,
+         {},
+         "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n"},
+        {Clip("h264.mp4") + " -o /dev/null --format gif",
+         4,
+         {},
+         "lumaflip: \"/dev/null\" exists and is not a regular file\n"},
+        {still + " -o x.gif", 3, {}, nullptr},
+        {"still.jpg -o x.gif", 3, {}, "lumaflip: \"still.jpg\" is a still picture, not a video\n"},
+        {Clip("h264.mp4") + " -o " + longest + " --fps 0.4",
+         0,
+         {{longest, "GIF 64 48 PseudoClass sRGB"}},
+         ""},
+        {Clip("h264.mp4") + " -o " + tooLong, 4, {}, tooLongError.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -202,6 +239,13 @@ TEST(CommandLine, RunsEndToEnd) {
         for (const auto& [name, view] : c.files) EXPECT_EQ(Identify(dir.file(name)), view);
     }
     EXPECT_EQ(Lumaflip("--help", d).code, 0);
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.gif")));
+    EXPECT_FALSE(fs::exists("/dev/null.gif"));
+    EXPECT_FALSE(fs::exists(dir.file("new"))); // the refused run's own folder
+    EXPECT_EQ(std::system((ShellQuote(LUMAFLIP_CLI) + " --help >/dev/full 2>/dev/null").c_str()),
+              1 << 8);
+    EXPECT_EQ(std::system((ShellQuote(LUMAFLIP_CLI) + " --version >/dev/full 2>/dev/null").c_str()),
+              1 << 8);
 
     // -n keeps the files that exist; the summary names the last file written, not the last name.
     fs::remove(dir.file("stills/shot \"1\"0.png"));
@@ -252,4 +296,153 @@ TEST(CommandLine, InterruptKeepsExistingFiles) {
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_EQ(ReadText(gif), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Every target is checked before the first is written: one existing still, without -y or -n,
+// refuses the whole sequence.
+TEST(CommandLine, ExistingStillRefusesTheSequenceBeforeAnyIsWritten) {
+    TempDir dir;
+    std::ofstream(dir.file("shot2.png")) << "old";
+    Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o shot.png --quiet", dir.path().string());
+    EXPECT_EQ(o.code, 4);
+    EXPECT_EQ(
+        o.errors,
+        "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n");
+    EXPECT_EQ(dir.entries(), 1u);
+    EXPECT_EQ(ReadText(dir.file("shot2.png")), "old");
+}
+
+// Closed standard streams: nothing the program writes to them may land in a file it opens.
+TEST(CommandLine, ClosedStandardStreamsLeaveTheOutputWhole) {
+    TempDir dir;
+    const std::string command = "cd " + ShellQuote(dir.path().string()) + " && " +
+                                ShellQuote(LUMAFLIP_CLI) + " " + Clip("keyframes_2s.mp4") +
+                                " -o clip.gif <&- >&- 2>&-";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    DecodedGif gif = DecodeGifFile(dir.file("clip.gif"));
+    EXPECT_EQ(gif.pictures.size(), 5u);
+}
+
+namespace {
+
+struct SignalRun {
+    int status = 0;
+    timespec signalled{}; // when the last signal went
+};
+
+bool HasTemporary(const fs::path& folder, const std::string& besides = {}) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.' && entry.path() != besides) return true;
+    return false;
+}
+
+// Runs the program in folder and sends the signals, one after the other, as soon as a
+// temporary file stands in the folder.
+SignalRun RunAndSignal(const std::string& arguments, const fs::path& folder,
+                       const std::vector<int>& signals, const std::string& stale) {
+    SignalRun run;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        const std::string command = "exec " + ShellQuote(LUMAFLIP_CLI) + " " + arguments +
+                                    " </dev/null >/dev/null 2>/dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    while (!HasTemporary(folder, stale) && waitpid(child, &run.status, WNOHANG) == 0) usleep(1000);
+    for (int signal : signals) {
+        kill(child, signal);
+        clock_gettime(CLOCK_REALTIME, &run.signalled);
+    }
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+bool ChangedAfter(const fs::path& file, const timespec& when) {
+    struct stat st {};
+    lstat(file.c_str(), &st);
+    return st.st_ctim.tv_sec > when.tv_sec ||
+           (st.st_ctim.tv_sec == when.tv_sec && st.st_ctim.tv_nsec > when.tv_nsec);
+}
+
+} // namespace
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT stop a run alike: exit 128 + the signal, no file renamed
+// over its target after the signal, no temporary file left, also after a second signal. A
+// temporary file a killed run left for the same target goes with the next run.
+TEST(CommandLine, SignalsStopWithoutReplacingAndLeaveNoTemporary) {
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string arguments;
+        std::vector<int> signals;
+        int exitCode; // -1: ended by the second signal
+    };
+    const std::string big = Clip("h264_300.mp4") + " -y --width 1280 ";
+    const Case cases[] = {
+        {"GIF, terminal closed",
+         "a.gif",
+         big + "-o a.gif --fps 5 --gif-quality windows256",
+         {SIGHUP},
+         129},
+        {"TV Wall", "wall.png", big + "-o wall.png --tv-wall 6x6", {SIGTERM}, 143},
+        {"stills", "s000.png", big + "-o s.png --fps 10", {SIGQUIT}, 131},
+        {"stills, twice", "s007.png", big + "-o s.png --fps 10", {SIGINT, SIGINT}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // Every target exists: whatever is renamed shows in its change time.
+        for (const char* name : {"a.gif", "wall.png"}) std::ofstream(dir.file(name)) << "old";
+        for (int i = 0; i < 121; ++i)
+            std::ofstream(dir.file("s" +
+                                   std::string(i < 10    ? "00"
+                                               : i < 100 ? "0"
+                                                         : "") +
+                                   std::to_string(i) + ".png"))
+                << "old";
+        // What a killed run of the same target left.
+        const std::string stale = TemporaryNameFor(dir.file(c.target), 4194304, 0);
+        std::ofstream(stale) << "part";
+        usleep(20000);
+
+        const SignalRun run = RunAndSignal(c.arguments, dir.path(), c.signals, stale);
+        if (c.exitCode < 0) {
+            EXPECT_TRUE(WIFSIGNALED(run.status) || WIFEXITED(run.status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(run.status));
+            EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode);
+        }
+        EXPECT_FALSE(HasTemporary(dir.path()));
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(ChangedAfter(entry.path(), run.signalled)) << entry.path();
+        EXPECT_EQ(ReadText(dir.file("a.gif")), "old");
+        EXPECT_EQ(ReadText(dir.file("wall.png")), "old");
+    }
+}
+
+// Damaged input is written as far as it goes, and said so; the exit stays 0. A picture that
+// does not decode leaves the names of the later ones as they would be.
+TEST(CommandLine, DamagedInputIsWrittenAndTold) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    Outcome o = Lumaflip(Clip("truncated_50.mp4") + " -o cut.gif --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("lumaflip: warning: the video ends at "), std::string::npos)
+        << o.errors;
+    EXPECT_NE(o.errors.find(" s, before the range's end (12 s); "), std::string::npos) << o.errors;
+    EXPECT_NE(o.errors.find(" of 13 pictures written"), std::string::npos) << o.errors;
+
+    fs::create_directory(dir.file("sound"));
+    fs::create_directory(dir.file("damaged"));
+    o = Lumaflip(Clip("mjpeg_10s.mov") + " -o sound/s.png --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_EQ(o.errors, "");
+    o = Lumaflip(Clip("mjpeg_10s_damaged.mov") + " -o damaged/s.png --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("pictures could not be decoded\n"), std::string::npos) << o.errors;
+    for (const char* later : {"s06.png", "s07.png", "s08.png", "s09.png"})
+        EXPECT_EQ(ReadText(dir.file(std::string("damaged/") + later)),
+                  ReadText(dir.file(std::string("sound/") + later)))
+            << later;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -183,4 +184,27 @@ TEST(Extraction, CancelAndEmptyRanges) {
     ExtractFrames(source, job, list);
     EXPECT_GT(list.SelectedCount, 0);
     EXPECT_EQ(list.LastSelected, list.LastIndex);
+}
+
+// A variable-rate clip (60, then 10, then 60 pictures a second) is sampled by time: the n-th
+// image is the first picture at or after n / images per second, never bunched where the rate
+// is high. A slow stretch shown longer than a sample gives its picture again.
+TEST(Sampler, VariableRateIsSampledByTime) {
+    struct Case {
+        double ips;
+        int64_t toleranceMs; // the slowest picture spacing
+    };
+    for (const Case c : {Case{2, 100}, Case{20, 100}}) {
+        SCOPED_TRACE(c.ips);
+        TVideoSource source;
+        JobSettings job = OpenJobFixture(source, "vfr.mp4");
+        job.ImagesPerSecond = c.ips;
+        std::vector<int64_t> times = TimesMs(SampleAll(source, job), SamplePhase::Range);
+        ASSERT_EQ(times.size(), static_cast<size_t>(10 * c.ips)); // 10 s, the last due at 10 s
+        for (size_t n = 0; n < times.size(); ++n) {
+            const auto due = static_cast<int64_t>(std::llround(n * 1000 / c.ips));
+            EXPECT_GE(times[n], due - 1) << n;
+            EXPECT_LT(times[n], due + c.toleranceMs) << n;
+        }
+    }
 }

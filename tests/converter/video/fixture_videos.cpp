@@ -200,6 +200,19 @@ std::vector<Fixture> MakeTable() {
                                     bytes.replace(bytes.size() / 2, noise.size(), noise);
                                 })),
         One("spaces 'single' \"double\" ünï.mp4", Remux("h264.mp4", "-c copy")),
+        // Every picture its own JPEG at its own time, then 8 KB of noise in the middle: a few
+        // pictures around 5 s do not decode, the later ones keep their times.
+        One("mjpeg_10s.mov", Encode(Pattern("320x240", "10", "10") + "-c:v mjpeg")),
+        One("mjpeg_10s_damaged.mov", Edit("mjpeg_10s.mov",
+                                          [](std::string& bytes) {
+                                              std::string noise = RandomBytes(8192, 7);
+                                              bytes.replace(bytes.size() / 2, noise.size(), noise);
+                                          })),
+        // Variable rate, as phones record: 60 pictures a second for 3 s, 10 a second for 4 s,
+        // then 60 again (40 on average).
+        One("vfr.mp4", Encode(Pattern("64x48", "60", "10") +
+                              "-vf \"select='lt(t,3)+gte(t,7)+not(mod(n,6))'\" -fps_mode vfr "
+                              "-c:v libx264 -pix_fmt yuv420p")),
     };
 
     // Key frames 2 s and 10 s apart, and only one, in every container a seek treats its own way.
