@@ -68,10 +68,12 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Only a file, or a symlink (replaced, never followed), can be replaced by a new file.
+// A device, a pipe or a socket would be replaced by a file, and is refused before the run. A
+// symlink is replaced, never followed; a folder fails at the rename like any unwritable file.
 bool ReplaceableOrMissing(const std::string& path) {
     struct stat st;
-    return lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+    return lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ||
+           S_ISDIR(st.st_mode);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -446,3 +446,24 @@ TEST(CommandLine, DamagedInputIsWrittenAndTold) {
                   ReadText(dir.file(std::string("sound/") + later)))
             << later;
 }
+
+// Running out of memory is a typed outcome with its own message and exit 1, never an abort.
+TEST(CommandLine, RunningOutOfMemoryIsTold) {
+    TempDir dir;
+    // "Best Quality" keeps about 890 MB of frames here, under its own 1 GiB limit but far
+    // above what the process may have.
+    const std::string command = "cd " + ShellQuote(dir.path().string()) +
+                                " && ulimit -v 700000 && " + ShellQuote(LUMAFLIP_CLI) + " " +
+                                Clip("h264_300.mp4") +
+                                " -o big.gif --fps 20 --width 1280 --quiet 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+    EXPECT_EQ(errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << errors;
+    EXPECT_EQ(dir.entries(), 0u);
+}

@@ -200,13 +200,14 @@ TEST_F(OutputJobTest, OverwriteAnswers) {
          4,
          "oooo",
          false},
+        // Every file is asked about before the first is written.
         {"cancel at the third",
          {A::Yes, A::Yes, A::Cancel},
          3,
          OutputOutcome::Cancelled,
-         2,
+         0,
          1,
-         "--oo",
+         "oooo",
          false},
         {"yes to all", {A::YesToAll}, 1, OutputOutcome::Finished, 4, 0, "----", true},
     };
