@@ -411,8 +411,9 @@ Other:
   --version                 print the version
   --help                    print this help
 
-Exit codes: 0 done, 1 nothing written, 2 bad arguments, 3 input cannot be read,
-4 output cannot be written (or exists), 130 interrupted (Ctrl-C; existing files are kept).
+Exit codes: 0 done, 1 nothing written (or not enough memory), 2 bad arguments, 3 input cannot
+be read, 4 output cannot be written (or exists), 128 + signal when stopped by SIGINT (Ctrl-C,
+130), SIGTERM, SIGHUP or SIGQUIT (existing files are kept).
 
 Examples:
   lumaflip clip.mp4 -o clip.gif

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,7 @@ struct TAnimatedGif::Reduced {
     std::unique_ptr<TGIFImage> scratch;
     std::unique_ptr<TGIFSubImage> frame;
     std::string error;
+    bool outOfMemory = false;
 };
 
 TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames)
@@ -117,6 +119,9 @@ void TAnimatedGif::Add(Bitmap picture) {
             r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
             r.frame->Assign(picture);
             r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
+        } catch (const std::bad_alloc&) {
+            r.frame.reset();
+            r.outOfMemory = true;
         } catch (const std::exception& e) {
             r.frame.reset();
             r.error = e.what();
@@ -127,6 +132,8 @@ void TAnimatedGif::Add(Bitmap picture) {
 }
 
 void TAnimatedGif::Append(Reduced&& reduced) {
+    // Memory that ran out for one frame ends the animation, not just that frame.
+    if (reduced.outOfMemory) throw std::bad_alloc();
     if (!reduced.frame) {
         if (failed_++ == 0) firstFailure_ = reduced.error;
         return;
