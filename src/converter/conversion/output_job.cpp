@@ -204,6 +204,7 @@ private:
     bool cancelled_ = false;
     bool refused_ = false;
     bool outOfMemory_ = false;
+    bool inputEnded_ = false; // the decoding ran out of pictures, not of frames to write
     // Numbered files answered No before the run: they are not written.
     std::vector<bool> keep_;
     // Stills queued when the run stops are dropped rather than written.
@@ -337,7 +338,7 @@ OutputResult OutputRun::Run() {
     if (stopped_ || outOfMemory_) halted_->store(true);
     stills_.Finish();
     result_.PicturesUndecodable = source_.UndecodablePictures() - undecodableAtStart_;
-    if (!stopped_ && !refused_ && !cancelled_ && result_.FramesReached < framesToWrite_ &&
+    if (inputEnded_ && result_.FramesReached < framesToWrite_ &&
         sampler.LastTimeUs() != kNoTimeUs &&
         sampler.LastTimeUs() + 2 * plan.FrameDurationUs < job_.EndUs)
         result_.InputEndUs = sampler.LastTimeUs();
@@ -379,6 +380,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         std::optional<Sample> sample = sampler.Next(onPicture);
         if (!sample) {
             stopped_ = sampler.Stopped();
+            inputEnded_ = !stopped_;
             return;
         }
         if (haveList_) {
@@ -428,7 +430,16 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             if (write && Prepare(picture)) WriteStill(std::move(picture), path);
         } else {
             Bitmap picture;
-            if (Prepare(picture)) AddToOneFile(std::move(picture));
+            try {
+                if (Prepare(picture)) AddToOneFile(std::move(picture));
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception& e) {
+                // The animation's scratch file could not be made or written: it fails whole.
+                Count(naming_.OneFileName(), e.what());
+                gif_.reset();
+                return;
+            }
             if (refused_ || (montage_ && montage_->Full())) return;
         }
         Report("Frames", result_.FramesReached, framesToWrite_);

@@ -167,7 +167,9 @@ TEST(CommandLine, RunsEndToEnd) {
     };
     // Inputs and targets the checks before decoding refuse.
     std::string sequence = FixturePath("sequence/img%03d.png");
-    const std::string still = ShellQuote(sequence.replace(sequence.find("%03d"), 4, "001"));
+    const std::string png = sequence.replace(sequence.find("%03d"), 4, "001");
+    const std::string still = ShellQuote(png);
+    const std::string pngError = "lumaflip: \"" + png + "\" is a still picture, not a video\n";
     ASSERT_EQ(std::system(
                   ("ffmpeg -nostdin -v error -i " + still + " " + ShellQuote(dir.file("still.jpg")))
                       .c_str()),
@@ -221,7 +223,7 @@ TEST(CommandLine, RunsEndToEnd) {
          4,
          {},
          "lumaflip: \"/dev/null\" exists and is not a regular file\n"},
-        {still + " -o x.gif", 3, {}, nullptr},
+        {still + " -o x.gif", 3, {}, pngError.c_str()},
         {"still.jpg -o x.gif", 3, {}, "lumaflip: \"still.jpg\" is a still picture, not a video\n"},
         {Clip("h264.mp4") + " -o " + longest + " --fps 0.4",
          0,
@@ -465,5 +467,26 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
     ASSERT_TRUE(WIFEXITED(status)) << errors;
     EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
     EXPECT_EQ(errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << errors;
+    EXPECT_EQ(dir.entries(), 0u);
+}
+
+// Frames wait in the temporary folder: without one the animation fails as one file does, with
+// its reason, and nothing is left.
+TEST(CommandLine, AnimationWithoutATemporaryFolderFailsCleanly) {
+    TempDir dir;
+    const std::string command = "cd " + ShellQuote(dir.path().string()) +
+                                " && TMPDIR=/nonexistent " + ShellQuote(LUMAFLIP_CLI) + " " +
+                                Clip("h264.mp4") +
+                                " -o a.gif --gif-quality windows256 --quiet 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 4) << errors;
+    EXPECT_EQ(errors, "lumaflip: 1 file could not be written: Cannot keep the frames in the "
+                      "temporary folder: No such file or directory\n");
     EXPECT_EQ(dir.entries(), 0u);
 }
