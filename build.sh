@@ -6,7 +6,8 @@
 #   ./build.sh tsan       build the engines with ThreadSanitizer; run the tests labelled "threads"
 #   ./build.sh fuzz       build the fuzz targets with clang; run each for LUMAFLIP_FUZZ_SECONDS
 #   ./build.sh bench      build and run the benchmarks against their peer tools
-#   ./build.sh ci         all of the above but bench and run, the normal build with -Werror last
+#   ./build.sh deb        build the Debian package lumaflip_VERSION_ARCH.deb in build/ and check it with lintian
+#   ./build.sh ci         all of the above but bench, deb and run, the normal build with -Werror last
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,10 +18,12 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libimagequant-dev
     libgtest-dev libgmock-dev libgif-dev imagemagick ffmpeg
     libbenchmark-dev gifsicle libjpeg-turbo-progs
-    xvfb xauth fonts-dejavu-core desktop-file-utils
+    xvfb xauth fonts-dejavu-core desktop-file-utils qt6-svg-dev appstream groff-base
 )
 # Only the fuzz build needs these: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# Only the Debian package needs these: dpkg-shlibdeps computes its dependencies, lintian checks it.
+DEB_PACKAGES=(dpkg-dev lintian)
 
 install_packages() { # package names
     local missing=()
@@ -132,6 +135,23 @@ bench)
     # The peers (ffmpeg among them) must not read the terminal or this list.
     for b in "${benches[@]}"; do "$b" </dev/null; done
     ;;
+deb)
+    install_packages "${PACKAGES[@]}" "${DEB_PACKAGES[@]}"
+    # The build of CI's last step, so that after CI the package costs no compiling.
+    configure_and_build build -DLUMAFLIP_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+    (cd build && cpack -G DEB)
+    deb=$(ls -t build/lumaflip_*.deb | head -n 1)
+    # Errors fail the build; warnings are listed.
+    lintian --fail-on error "$deb"
+    # The unpacked package gets the checks of an installed tree: its files, metadata, programs.
+    unpacked=$(mktemp -d)
+    trap 'rm -rf "$unpacked"' EXIT
+    dpkg-deb -x "$deb" "$unpacked"
+    tests/install/install_tree.sh build "$(sed -n 's/^LUMAFLIP_APP_ID:STRING=//p' build/CMakeCache.txt)" \
+        "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)" "$unpacked/usr"
+    echo "Built $deb"
+    ;;
 ci)
     install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     sanitize
@@ -142,7 +162,7 @@ ci)
     build_and_test ON Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|ci" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|deb|ci" >&2
     exit 2
     ;;
 esac
