@@ -7,7 +7,8 @@
 #   ./build.sh fuzz       build the fuzz targets with clang; run each for LUMAFLIP_FUZZ_SECONDS
 #   ./build.sh bench      build and run the benchmarks against their peer tools
 #   ./build.sh deb        build the Debian package lumaflip_VERSION_ARCH.deb in build/ and check it with lintian
-#   ./build.sh ci         all of the above but bench, deb and run, the normal build with -Werror last
+#   ./build.sh ci         all of the above but bench and run, the normal build with -Werror last (its
+#                         package checked as deb does, without lintian)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -59,10 +60,31 @@ run_tests() { # build dir, extra ctest args...
 # reports readable.
 SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1")
 
-build_and_test() { # -Werror ON or OFF, build type, extra cmake args...
-    local werror=$1 type=$2; shift 2
-    configure_and_build build -DLUMAFLIP_WERROR="$werror" -DCMAKE_BUILD_TYPE="$type" "$@"
+build_and_test() { # -Werror ON or OFF, cmake args...
+    local werror=$1; shift
+    configure_and_build build -DLUMAFLIP_WERROR="$werror" "$@"
     run_tests build
+}
+
+# The README build's -O2, without its debug information, which only the sanitizer reports need: a
+# sixth less to build. CI's last build, and the Debian package's.
+CI_RELEASE=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
+
+# Packs the build as a Debian package (dpkg-shlibdeps names its libraries) and gives the unpacked
+# package the checks of an installed tree: its files, its metadata, its programs running.
+package_and_check() { # build dir
+    local dir=$1
+    rm -f "$dir"/lumaflip_*.deb
+    (cd "$dir" && cpack -G DEB >/dev/null)
+    local deb unpacked
+    deb=$(ls "$dir"/lumaflip_*.deb)
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    tests/install/install_tree.sh "$dir" "$(sed -n 's/^LUMAFLIP_APP_ID:STRING=//p' "$dir/CMakeCache.txt")" \
+        "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")" "$unpacked/usr" ||
+        { rm -rf "$unpacked"; return 1; }
+    rm -rf "$unpacked"
+    echo "Built $deb"
 }
 
 sanitize() {
@@ -114,7 +136,7 @@ run)
     ;;
 test)
     install_packages "${PACKAGES[@]}"
-    build_and_test OFF RelWithDebInfo
+    build_and_test OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ;;
 sanitize)
     install_packages "${PACKAGES[@]}"
@@ -138,28 +160,19 @@ bench)
 deb)
     install_packages "${PACKAGES[@]}" "${DEB_PACKAGES[@]}"
     # The build of CI's last step, so that after CI the package costs no compiling.
-    configure_and_build build -DLUMAFLIP_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-        "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
-    (cd build && cpack -G DEB)
-    deb=$(ls -t build/lumaflip_*.deb | head -n 1)
+    configure_and_build build -DLUMAFLIP_WERROR=ON "${CI_RELEASE[@]}"
+    package_and_check build
     # Errors fail the build; warnings are listed.
-    lintian --fail-on error "$deb"
-    # The unpacked package gets the checks of an installed tree: its files, metadata, programs.
-    unpacked=$(mktemp -d)
-    trap 'rm -rf "$unpacked"' EXIT
-    dpkg-deb -x "$deb" "$unpacked"
-    tests/install/install_tree.sh build "$(sed -n 's/^LUMAFLIP_APP_ID:STRING=//p' build/CMakeCache.txt)" \
-        "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)" "$unpacked/usr"
-    echo "Built $deb"
+    lintian --fail-on error build/lumaflip_*.deb
     ;;
 ci)
     install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     sanitize
     tsan
     fuzz
-    # The README build's -O2, without its debug information, which only the sanitizer reports
-    # need: a sixth less to build.
-    build_and_test ON Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+    configure_and_build build -DLUMAFLIP_WERROR=ON "${CI_RELEASE[@]}"
+    package_and_check build
+    run_tests build
     ;;
 *)
     echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|deb|ci" >&2

@@ -15,8 +15,12 @@ if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAM
     include(GNUInstallDirs) # again, for CMAKE_INSTALL_FULL_DOCDIR
 endif()
 # What the user does not start from a menu or a shell: the wizard and the uninstaller of its
-# installs, which a packaged install does not need on the PATH.
+# installs, which a packaged install does not need on the PATH. They are installed as the
+# component "wizard", which the Debian package leaves out: the wizard's payload carries copies of
+# the FFmpeg libraries (Debian allows no such copies, and the package manager updates the
+# system's), and this uninstaller removes only what the wizard installed, which carries its own.
 set(LUMAFLIP_INSTALL_LIBEXECDIR "lib/lumaflip")
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME lumaflip)
 set(LUMAFLIP_APP_ID "org.example.Lumaflip" CACHE STRING
     "Reverse-DNS id of the desktop entry and the AppStream metadata")
 # The software centre shows the pictures tools/screenshots.sh saves, published under this address.
@@ -27,16 +31,17 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The package.
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};lumaflip;/")
 set(CPACK_PACKAGE_NAME lumaflip)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${LUMAFLIP_PUBLISHER}")
 set(CPACK_PACKAGE_CONTACT "${LUMAFLIP_PUBLISHER} <${LUMAFLIP_SUPPORT_MAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a stretch of a video into an animated GIF or stills")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Lumaflip takes a stretch of a video and writes it as an animated GIF, a numbered series of
-still pictures (JPEG, PNG, BMP, TGA, TIFF, PCX, ICO, GIF) or one TV Wall picture
-with the frames in a grid. Its own GIF encoder chooses palettes, dithers and
-optimises the frames.
+    "Lumaflip takes a stretch of a video and writes it as an animated GIF, a
+numbered series of still pictures (JPEG, PNG, BMP, TGA, TIFF, PCX, ICO, GIF) or
+one TV Wall picture with the frames in a grid. Its own GIF encoder chooses
+palettes, dithers and optimises the frames.
 
 The package holds the windowed program Lumaflip and the command-line program
 lumaflip, which runs the same conversion without windows.")
