@@ -21,7 +21,9 @@ if [ -n "$missing" ]; then
 fi
 for option in $(comm -13 <(echo "$help") <(echo "$man")); do
     [ "$option" = "--" ] && continue
-    if "$lumaflip" "$option" 2>&1 >/dev/null | grep -q "unknown option"; then
+    # Alone, a known option fails for want of an input or a value; only an unknown one says so.
+    said=$("$lumaflip" "$option" 2>&1 >/dev/null || true)
+    if [[ $said == *"unknown option"* ]]; then
         echo "in the man page but unknown to lumaflip: $option"
         status=1
     fi
