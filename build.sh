@@ -6,7 +6,9 @@
 #   ./build.sh tsan       build the engines with ThreadSanitizer; run the tests labelled "threads"
 #   ./build.sh fuzz       build the fuzz targets with clang; run each for LUMAFLIP_FUZZ_SECONDS
 #   ./build.sh bench      build and run the benchmarks against their peer tools
-#   ./build.sh ci         all of the above but bench and run, the normal build with -Werror last
+#   ./build.sh deb        build the Debian package lumaflip_VERSION_ARCH.deb in build/ and check it with lintian
+#   ./build.sh ci         all of the above but bench and run, the normal build with -Werror last (its
+#                         package checked as deb does, without lintian)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,10 +19,12 @@ PACKAGES=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libimagequant-dev
     libgtest-dev libgmock-dev libgif-dev imagemagick ffmpeg
     libbenchmark-dev gifsicle libjpeg-turbo-progs
-    xvfb xauth fonts-dejavu-core desktop-file-utils
+    xvfb xauth fonts-dejavu-core desktop-file-utils qt6-svg-dev appstream groff-base
 )
 # Only the fuzz build needs these: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# Only the Debian package needs these: dpkg-shlibdeps computes its dependencies, lintian checks it.
+DEB_PACKAGES=(dpkg-dev lintian)
 
 install_packages() { # package names
     local missing=()
@@ -56,10 +60,31 @@ run_tests() { # build dir, extra ctest args...
 # reports readable.
 SANITIZER_FLAGS=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1")
 
-build_and_test() { # -Werror ON or OFF, build type, extra cmake args...
-    local werror=$1 type=$2; shift 2
-    configure_and_build build -DLUMAFLIP_WERROR="$werror" -DCMAKE_BUILD_TYPE="$type" "$@"
+build_and_test() { # -Werror ON or OFF, cmake args...
+    local werror=$1; shift
+    configure_and_build build -DLUMAFLIP_WERROR="$werror" "$@"
     run_tests build
+}
+
+# The README build's -O2, without its debug information, which only the sanitizer reports need: a
+# sixth less to build. CI's last build, and the Debian package's.
+CI_RELEASE=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
+
+# Packs the build as a Debian package (dpkg-shlibdeps names its libraries) and gives the unpacked
+# package the checks of an installed tree: its files, its metadata, its programs running.
+package_and_check() { # build dir
+    local dir=$1
+    rm -f "$dir"/lumaflip_*.deb
+    (cd "$dir" && cpack -G DEB >/dev/null)
+    local deb unpacked
+    deb=$(ls "$dir"/lumaflip_*.deb)
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$deb" "$unpacked"
+    tests/install/install_tree.sh "$dir" "$(sed -n 's/^LUMAFLIP_APP_ID:STRING=//p' "$dir/CMakeCache.txt")" \
+        "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")" "$unpacked/usr" ||
+        { rm -rf "$unpacked"; return 1; }
+    rm -rf "$unpacked"
+    echo "Built $deb"
 }
 
 sanitize() {
@@ -111,7 +136,7 @@ run)
     ;;
 test)
     install_packages "${PACKAGES[@]}"
-    build_and_test OFF RelWithDebInfo
+    build_and_test OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ;;
 sanitize)
     install_packages "${PACKAGES[@]}"
@@ -132,17 +157,25 @@ bench)
     # The peers (ffmpeg among them) must not read the terminal or this list.
     for b in "${benches[@]}"; do "$b" </dev/null; done
     ;;
+deb)
+    install_packages "${PACKAGES[@]}" "${DEB_PACKAGES[@]}"
+    # The build of CI's last step, so that after CI the package costs no compiling.
+    configure_and_build build -DLUMAFLIP_WERROR=ON "${CI_RELEASE[@]}"
+    package_and_check build
+    # Errors fail the build; warnings are listed.
+    lintian --fail-on error build/lumaflip_*.deb
+    ;;
 ci)
     install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     sanitize
     tsan
     fuzz
-    # The README build's -O2, without its debug information, which only the sanitizer reports
-    # need: a sixth less to build.
-    build_and_test ON Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+    configure_and_build build -DLUMAFLIP_WERROR=ON "${CI_RELEASE[@]}"
+    package_and_check build
+    run_tests build
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|ci" >&2
+    echo "usage: $0 run|test|sanitize|tsan|fuzz|bench|deb|ci" >&2
     exit 2
     ;;
 esac

@@ -1,4 +1,7 @@
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -134,6 +137,33 @@ TEST(Skin, OutOfRangeRequestsGiveNullImages) {
     EXPECT_TRUE(skin::AppIcon(0).isNull());
     EXPECT_EQ(skin::AppIcon(48).size(), QSize(48, 48));
     EXPECT_EQ(skin::SetupFolderIcon().size(), QSize(32, 32));
+}
+
+// The icon theme's SVG is the same drawing as the windows' icon: rendered back by an SVG
+// renderer it matches the painted PNG within antialiasing.
+TEST(Skin, AppIconSvgMatchesThePaintedIcon) {
+    QSvgRenderer svg(QStringLiteral(APP_ICON_SVG));
+    ASSERT_TRUE(svg.isValid());
+    const int size = 128;
+    const QImage painted = skin::AppIcon(size);
+    QImage rendered(size, size, QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    {
+        QPainter p(&rendered);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p, QRectF(0, 0, size, size));
+    }
+    int differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = painted.pixel(x, y), b = rendered.pixel(x, y);
+            const int worst =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (worst > 24) ++differing;
+        }
+    // Edges may round differently; a wrong gradient, colour or shape changes far more.
+    EXPECT_LT(differing, size * size / 100) << differing << " pixels differ";
 }
 
 // The timeline is painted by stamping the fill column once per filled track column (x = 6 ...

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -110,8 +111,23 @@ void TForm1::MIN_BUTTONClick() {
     showMinimized();
 }
 
+namespace {
+
+// Beside the program in a build or a wizard install; in the documents folder of a packaged one,
+// reached from the program's own folder so that any prefix works.
+QString HelpPagePath(const QString& exeFolder) {
+    const QString name = QStringLiteral("Lumaflip Help.html");
+    const QString beside = exeFolder + name;
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed =
+        QDir::cleanPath(exeFolder + QStringLiteral(LUMAFLIP_DOC_FROM_BIN "/") + name);
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
+} // namespace
+
 void TForm1::HELP_BUTTONClick() {
-    platform::OpenPath(ExeFolder + QStringLiteral("Lumaflip Help.html"));
+    platform::OpenPath(HelpPagePath(ExeFolder));
 }
 
 void TForm1::HOME_BUTTONClick() {

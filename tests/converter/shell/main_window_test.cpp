@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
 #include "recording_desktop.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -136,6 +139,26 @@ TEST_F(MainWindow, LinksOpenTheirAddresses) {
                            QString::fromUtf8(build_settings::TwitterPage),
                            QString::fromUtf8(build_settings::FacebookPage), home}));
     EXPECT_EQ(about_form->Label3->text(), home);
+}
+
+// A packaged install keeps the page in the documents folder, P/share/doc/lumaflip, beside
+// P/bin; a page beside the program (a build, the wizard's install) comes first.
+TEST_F(MainWindow, HelpOpensThePageBesideTheProgramElseTheInstalledOne) {
+    TempDir prefix;
+    const std::filesystem::path bin = prefix.path() / "bin";
+    const std::filesystem::path doc = prefix.path() / "share/doc/lumaflip";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(doc);
+    const auto page = [](const std::filesystem::path& folder) {
+        return QString::fromStdString((folder / "Lumaflip Help.html").string());
+    };
+    std::ofstream(page(doc).toStdString()) << "<html/>";
+    Form1->ExeFolder = QString::fromStdString(bin.string()) + "/";
+    Form1->HELP_BUTTONClick();
+    std::ofstream(page(bin).toStdString()) << "<html/>";
+    Form1->HELP_BUTTONClick();
+    EXPECT_EQ(desktop.opened, (QStringList{QUrl::fromLocalFile(page(doc)).toString(),
+                                           QUrl::fromLocalFile(page(bin)).toString()}));
 }
 
 TEST_F(MainWindow, AboutBoxIsCentredOverTheMainWindowAndShownModally) {
