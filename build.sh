@@ -132,7 +132,7 @@ case "${1:-}" in
 run)
     install_packages "${PACKAGES[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    exec build/src/converter/shell/Lumaflip
+    exec build/src/ui/app/Lumaflip
     ;;
 test)
     install_packages "${PACKAGES[@]}"

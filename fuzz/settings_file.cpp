@@ -1,7 +1,7 @@
 // The input's first part is read as a "Setup.ini"; the rest gives new settings to write into it.
 // Reading never fails, the format index stays in range, what is written reads back as written,
 // and writing the same settings again changes no byte.
-#include "converter/conversion/settings_file.h"
+#include "engine/job/settings_file.h"
 
 #include <cstdint>
 #include <fstream>
@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "converter/conversion/output_settings.h"
+#include "engine/job/output_settings.h"
 #include "fuzz_input.h"
 
 namespace {

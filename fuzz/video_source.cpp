@@ -2,7 +2,7 @@
 // containers and codecs) and reading from it: a few pictures, each copied out, a seek back and
 // one more picture. Whatever the bytes, it must neither crash nor touch memory it does not own;
 // failures come back as results and LastError, as always.
-#include "converter/video/video_source.h"
+#include "engine/video/video_source.h"
 
 #include <cstdint>
 #include <cstdlib>

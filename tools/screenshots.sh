@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build}
 out=${2:-screenshots}
-program="$build/src/converter/shell/Lumaflip"
+program="$build/src/ui/app/Lumaflip"
 setup="$build/src/setup/setup"
 erasel="$build/src/uninstall/Erasel"
 for p in "$program" "$setup" "$erasel"; do

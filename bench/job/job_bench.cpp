@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "converter/video/video_source.h"
+#include "engine/video/video_source.h"
 
 namespace fs = std::filesystem;
 

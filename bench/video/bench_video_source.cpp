@@ -14,8 +14,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "converter/video/video_source.h"
 #include "core/bitmap.h"
+#include "engine/video/video_source.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

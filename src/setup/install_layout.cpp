@@ -1,6 +1,6 @@
 #include "setup/install_layout.h"
 
-#include "converter/video/ffmpeg_library.h"
+#include "engine/video/ffmpeg_library.h"
 #include "platform/desktop_entry.h"
 
 namespace setup {

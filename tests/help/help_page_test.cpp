@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "converter/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 namespace {
 

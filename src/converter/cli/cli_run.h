@@ -1,7 +1,0 @@
-#pragma once
-
-#include "converter/cli/cli_options.h"
-
-// Runs the conversion the request describes and returns the exit code. Messages go to
-// standard error, each error one line beginning "lumaflip: ".
-int RunConversion(const CliRequest& request);

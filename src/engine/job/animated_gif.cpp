@@ -1,0 +1,251 @@
+#include "engine/job/animated_gif.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/progress.h"
+#include "core/replace_file.h"
+#include "engine/job/gif_file.h"
+#include "gif/merge_color_maps.h"
+#include "gif/optimize_frames.h"
+
+// Frame pixels waiting for the merged colour table: an unnamed file in the temporary folder,
+// which no stop or crash can leave behind.
+class TAnimatedGif::Spool {
+public:
+    Spool() {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string folder = tmp && *tmp ? tmp : "/tmp";
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            std::string pattern = folder + "/.lumaflip-frames-XXXXXX";
+            fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+            if (fd_ >= 0) ::unlink(pattern.c_str());
+        }
+        if (fd_ < 0) Fail(errno);
+    }
+    ~Spool() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    void Put(std::vector<uint8_t>& pixels) {
+        places_.push_back({end_, pixels.size()});
+        for (size_t done = 0; done < pixels.size();) {
+            const ssize_t n = ::pwrite(fd_, pixels.data() + done, pixels.size() - done,
+                                       static_cast<off_t>(end_ + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail(n < 0 ? errno : ENOSPC);
+            done += static_cast<size_t>(n);
+        }
+        end_ += pixels.size();
+        std::vector<uint8_t>().swap(pixels);
+    }
+    void Get(size_t index, std::vector<uint8_t>& pixels) const {
+        const auto [at, size] = places_[index];
+        pixels.resize(size);
+        for (size_t done = 0; done < size;) {
+            const ssize_t n =
+                ::pread(fd_, pixels.data() + done, size - done, static_cast<off_t>(at + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail(n < 0 ? errno : EIO);
+            done += static_cast<size_t>(n);
+        }
+    }
+
+private:
+    [[noreturn]] static void Fail(int error) {
+        throw FileError("Cannot keep the frames in the temporary folder: " +
+                        std::string(std::strerror(error)));
+    }
+    int fd_ = -1;
+    size_t end_ = 0;
+    std::vector<std::pair<size_t, size_t>> places_; // offset and size of each frame
+};
+
+struct TAnimatedGif::Reduced {
+    // The frame refers to its scratch document until the real one adopts it.
+    std::unique_ptr<TGIFImage> scratch;
+    std::unique_ptr<TGIFSubImage> frame;
+    std::string error;
+    bool outOfMemory = false;
+};
+
+TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames)
+    : settings_(settings), useStrip_(settings.GifQuality == kBestQuality && !tvWall) {
+    document_.ReductionKind = ReductionKindOf(settings.GifQuality);
+    document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
+    if (useStrip_) {
+        palette_ = std::make_unique<SharedPalette>(256);
+        kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
+    } else {
+        spool_ = std::make_unique<Spool>();
+        optimizer_ = std::make_unique<TIncrementalOptimizer>(document_);
+        colors_ = std::make_unique<TColorMapOptimizer>(document_);
+        reducer_ = std::make_unique<OrderedTasks<Reduced>>(
+            settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
+    }
+}
+
+TAnimatedGif::~TAnimatedGif() = default;
+
+void TAnimatedGif::Add(Bitmap picture) {
+    if (useStrip_) {
+        palette_->Learn(picture);
+        kept_.push_back(std::move(picture));
+        ++added_;
+        return;
+    }
+    const TReductionKind reduction = document_.ReductionKind;
+    const TDitherKind dither = document_.DitherKind;
+    const int bits = document_.QuantizeBits;
+    auto task = [reduction, dither, bits, picture = std::move(picture)]() {
+        Reduced r;
+        try {
+            r.scratch = std::make_unique<TGIFImage>();
+            r.scratch->ReductionKind = reduction;
+            r.scratch->DitherKind = dither;
+            r.scratch->QuantizeBits = bits;
+            r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
+            r.frame->Assign(picture);
+            r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
+        } catch (const std::bad_alloc&) {
+            r.frame.reset();
+            r.outOfMemory = true;
+        } catch (const std::exception& e) {
+            r.frame.reset();
+            r.error = e.what();
+        }
+        return r;
+    };
+    reducer_->Submit(task);
+}
+
+void TAnimatedGif::Append(Reduced&& reduced) {
+    // Memory that ran out for one frame ends the animation, not just that frame.
+    if (reduced.outOfMemory) throw std::bad_alloc();
+    if (!reduced.frame) {
+        if (failed_++ == 0) firstFailure_ = reduced.error;
+        return;
+    }
+    const int index = document_.AddFrame(std::move(reduced.frame));
+    ++added_;
+    AddExtensions(index);
+    optimizer_->Add();
+    SpoolSettled();
+}
+
+// Final frames give their colour counts to the merged table and their pixels to the spool.
+void TAnimatedGif::SpoolSettled() {
+    for (; spooled_ < optimizer_->Settled(); ++spooled_) {
+        TGIFSubImage& frame = document_.Images(spooled_);
+        colors_->Collect(frame);
+        spool_->Put(frame.Pixels);
+    }
+}
+
+void TAnimatedGif::AddExtensions(int index) {
+    TGIFSubImage& frame = document_.Images(index);
+    if (index == 0 && WritesLoopExtension(settings_.CycleTimes)) {
+        auto loop = std::make_unique<TGIFAppExtNSLoop>(&frame);
+        loop->Loops = LoopCountOf(settings_.CycleTimes);
+        frame.Extensions.Add(std::move(loop));
+    }
+    auto control = std::make_unique<TGIFGraphicControlExtension>(&frame);
+    control->SetDelay(GifDelayHundredths(settings_.DelayText));
+    frame.Extensions.Add(std::move(control));
+}
+
+void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
+    auto report = [&](const char* stage, int percent) {
+        return !progress || progress(stage, percent);
+    };
+    auto reportOrStop = [&](const char* stage, int percent) {
+        if (!report(stage, percent)) throw OperationStopped();
+    };
+    if (useStrip_) {
+        reportOrStop("Palette", 0);
+        palette_->Choose();
+        reportOrStop("Palette", 100);
+        const bool dither = settings_.Dither;
+        int64_t done = 0;
+        OrderedTasks<Bitmap> mapping(settings_.Threads, [&](Bitmap&& indexed) {
+            kept_[static_cast<size_t>(done)] = Bitmap(); // mapped: its colours are no longer needed
+            const int index = document_.AddFrame(indexed);
+            document_.Images(index).ReducedBitmap = Bitmap();
+            AddExtensions(index);
+            ++done;
+            reportOrStop("Adding frames", static_cast<int>(done * 100 / added_));
+        });
+        for (const Bitmap& frame : kept_) {
+            const SharedPalette* palette = palette_.get();
+            const Bitmap* source = &frame;
+            mapping.Submit([palette, source, dither] { return palette->Map(*source, dither); });
+        }
+        mapping.Finish();
+        kept_.clear();
+        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
+            return report("Optimizing", stage == psStarting ? 0
+                                        : stage == psEnding ? 100
+                                                            : percent);
+        };
+        OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
+                       dkNearest, 8);
+        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
+            return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+        };
+        SaveGifReplacing(document_, path, settings_.Threads);
+        document_.OnProgress = nullptr;
+        return;
+    }
+    reducer_->Finish();
+    // The frames were optimised as they came; what is left is the table they share.
+    reportOrStop("Optimizing", 0);
+    optimizer_->Finish();
+    SpoolSettled();
+    if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
+    colors_->Build();
+    reportOrStop("Optimizing", 100);
+    document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
+        return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+    };
+    FramePixelSource pixels;
+    pixels.load = [this](int index) {
+        TGIFSubImage& frame = document_.Images(index);
+        spool_->Get(static_cast<size_t>(index), frame.Pixels);
+        colors_->Remap(frame);
+    };
+    pixels.unload = [this](int index) {
+        std::vector<uint8_t>().swap(document_.Images(index).Pixels);
+    };
+    SaveGifReplacing(document_, path, settings_.Threads, pixels);
+    document_.OnProgress = nullptr;
+}
+
+int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames) {
+    return static_cast<int64_t>(Bitmap::strideFor(frameWidth, PixelFormat::Bgr24)) * frameHeight *
+           frames;
+}
+
+std::string StripRefusal(int frameWidth, int frameHeight, int64_t frames) {
+    const int64_t bytes = StripBytes(frameWidth, frameHeight, frames);
+    if (bytes <= kStripLimitBytes) return {};
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "\"Best Quality\" keeps all %lld frames of %d x %d pixels at once (%.1f GiB), "
+                  "above its limit of 1 GiB. Lower the output size, the images per second or "
+                  "the length of the range, or choose another quality.",
+                  static_cast<long long>(frames), frameWidth, frameHeight,
+                  bytes / double(int64_t(1) << 30));
+    return text;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/bitmap.h"
+#include "engine/job/ordered_tasks.h"
+#include "engine/job/output_settings.h"
+#include "gif/gif_image.h"
+#include "gif/merge_color_maps.h"
+#include "gif/optimize_frames.h"
+#include "imaging/shared_palette.h"
+
+// The animated GIF of one run. "Best Quality" keeps every frame until the end so that one
+// palette, learnt from all of them, serves the whole animation; the frames are then mapped to
+// it on worker threads. The other qualities reduce each frame with the document's own
+// reduction, on worker threads, as the frames come, and optimise it against the frame before
+// at once; its pixels then wait in a scratch file (unnamed, gone with the process) until the
+// merged colour table is known, so memory does not grow with the frame count. Frames join the
+// document in order, so the file is the one a single thread would write.
+class TAnimatedGif {
+public:
+    // Every frame added has the same size.
+    TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames);
+    ~TAnimatedGif();
+
+    bool UsesStrip() const { return useStrip_; }
+    // One picture at the frame size, 24 bits. A frame whose reduction fails is left out and
+    // counted.
+    void Add(Bitmap picture);
+    int64_t Count() const { return added_; }
+    int64_t FailedFrames() const { return failed_; }
+    const std::string& FirstFailure() const { return firstFailure_; }
+
+    // Stage and percent of the finishing work: "Palette", "Adding frames", "Optimizing",
+    // "Saving". Answering false stops it: Save then throws OperationStopped.
+    using Progress = std::function<bool(const char* stage, int percent)>;
+    // Finishes the document (one palette for all frames, or the colour maps merged) and saves
+    // it to path through a temporary file. Throws on failure or a stop; the target is then
+    // untouched.
+    void Save(const std::string& path, const Progress& progress);
+
+private:
+    struct Reduced;
+    void AddExtensions(int index);
+    void Append(Reduced&& reduced);
+
+    OutputSettings settings_;
+    bool useStrip_;
+    TGIFImage document_;
+    std::unique_ptr<SharedPalette> palette_;
+    std::vector<Bitmap> kept_; // "Best Quality": the frames, until the palette is chosen
+    int64_t added_ = 0;
+    int64_t failed_ = 0;
+    std::string firstFailure_;
+    std::unique_ptr<OrderedTasks<Reduced>> reducer_;
+    class Spool;
+    std::unique_ptr<Spool> spool_;
+    std::unique_ptr<TIncrementalOptimizer> optimizer_;
+    std::unique_ptr<TColorMapOptimizer> colors_;
+    int spooled_ = 0; // frames whose pixels are in the spool
+    void SpoolSettled();
+};
+
+// Bytes "Best Quality" holds for this many frames, and its limit.
+inline constexpr int64_t kStripLimitBytes = int64_t(1) << 30;
+int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames);
+// The refusal shown when the frames would pass that limit (empty when they fit).
+std::string StripRefusal(int frameWidth, int frameHeight, int64_t frames);

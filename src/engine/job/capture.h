@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/bitmap.h"
+#include "engine/effects/effect_operations.h"
+#include "engine/video/video_source.h"
+#include "engine/video/video_state.h"
+#include "imaging/image_writer.h"
+#include "imaging/resample.h"
+
+// Saving the shown frame as one picture: at the output size, with the filter and the effect of
+// the main window, in one of the capture dialog's fifteen file types.
+
+struct CaptureType {
+    const char* Description;
+    const char* Pattern;
+};
+// The save dialog's types, in order; type n (1 .. 15) is kCaptureTypes[n - 1].
+inline constexpr CaptureType kCaptureTypes[15] = {
+    {"JPEG Bitmap (JPG)", "*.jpg"},
+    {"CompuServe Bitmap (GIF)", "*.gif"},
+    {"TIFF Bitmap (TIF)", "*.tif"},
+    {"PaintBrush (PCX)", "*.pcx"},
+    {"Portable Network Graphics (PNG)", "*.png"},
+    {"Windows Bitmap (BMP)", "*.bmp"},
+    {"OS/2 Bitmap (BMP)", "*.bmp"},
+    {"Targa Bitmap (TGA)", "*.tga"},
+    {"Portable PixMap (PXM)", "*.pxm"},
+    {"Portable PixMap (PPM)", "*.ppm"},
+    {"Portable GreyMap (PGM)", "*.pgm"},
+    {"Portable Bitmap (PBM)", "*.pbm"},
+    {"JPEG2000 (JP2)", "*.jp2"},
+    {"JPEG2000 Code Stream (J2K)", "*.j2k"},
+    {"Multipage PCX (DCX)", "*.dcx"},
+};
+// "TIFF Bitmap (TIF)" is selected when the dialog opens.
+inline constexpr int kCaptureDefaultType = 3;
+
+struct CaptureRequest {
+    int Width = 0;  // 0 keeps the picture's own width (stretched by its pixel shape)
+    int Height = 0; // and height
+    ResampleFilter Filter = ResampleFilter::Lanczos3;
+    std::string EffectName = "None";
+};
+
+// The picture as it will be saved: the source's current picture at 24 bits, upright, resampled to
+// the requested size (always, also at its own size), with the effect applied. letEventsRun, when
+// given, runs between the resampling and the effect. Without a picture ready, returns false
+// with message "***ReadFrame failed: " + the source's LastError.
+bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectNoise& noise,
+                    Bitmap& picture, std::string& message,
+                    const std::function<void()>& letEventsRun = {});
+
+// The file a dialog answer names, and the format it is written in. The chosen type decides
+// the format; a name without that type's extension (or any picture extension) gets it added,
+// so the overwrite check sees the real name. A name that ends in another type's extension is
+// written as that type (".png" while TIFF is chosen saves a PNG); a shared extension keeps the
+// chosen type ("OS/2 Bitmap" stays OS/2).
+struct CaptureTarget {
+    std::string FileName;
+    ImageFormat Format = ImageFormat::Tiff;
+};
+CaptureTarget ResolveCaptureTarget(const std::string& name, int type);
+
+// Writes through the image layer with the type's default settings, beside the target and
+// renamed over it: a failure throws ImageError with the reason and keeps an older file intact.
+void SaveCapture(const Bitmap& picture, const CaptureTarget& target);
+
+// The whole capture without a dialog: prepare, then save to the resolved target. Returns false
+// with the message when there is no picture; a failed write throws ImageError.
+bool CaptureFrame(TVideoSource& source, const CaptureRequest& request, EffectNoise& noise,
+                  const std::string& name, int type, std::string& message);

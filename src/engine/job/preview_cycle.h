@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/job/frame_list.h"
+
+// The small looping animation of the selected frames. Each tick steps past the current entry
+// and shows the next selected one; stepping off the list ends a pass, which shows nothing and,
+// with a finite choice of the cycle list ("5 Times", "2 Times", "1 Times"), counts towards the
+// stop.
+class TPreviewCycle {
+public:
+    int64_t Position = 0;
+    int32_t Passes = 0;
+
+    struct Tick {
+        int64_t Draw = -1; // the entry to show, -1 for none
+        bool Stop = false; // the last pass of a finite choice has ended
+    };
+    Tick Advance(const TFrameList& list, int cycleTimes);
+
+    // A new job or an edited selection: the next tick starts from the front.
+    void Rewind() { Position = 0; }
+};

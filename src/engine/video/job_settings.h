@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/video/video_state.h"
+
+// What a conversion takes from the main window, read once when the run starts so that a change
+// in the window during the run does not reach it.
+struct JobSettings {
+    std::string FileName; // the video's full name; output names derive from it
+    int64_t StartUs = 0;
+    int64_t EndUs = 0;
+    int64_t VideoDurationUs = 0;
+    int64_t FrameRate = 25;
+    int32_t SourceWidth = 0;
+    int32_t SourceHeight = 0;
+    double RangeSeconds = 0;
+    int32_t FrameEstimate = 0;
+    double ImagesPerSecond = 1.0; // 0 .. 30 in the window
+    // 0 stands for the source's own width or height.
+    int32_t OutputWidth = 0;
+    int32_t OutputHeight = 0;
+    int ResampleFilter = 1; // 0 "Smooth", 1 "Sharpen", 2 "Sawtooth"
+    bool TVWall = false;
+    int32_t Rows = 5;
+    int32_t Cols = 5;
+    int32_t Space = 8;
+    std::string EffectName = "None";
+    int64_t OpenBytePosition = -1;
+};
+
+// The video's part of the settings: file, range, rate, source size, estimate and byte
+// position. The output size starts at the source size.
+JobSettings JobSettingsFromVideo(const VideoState& state);

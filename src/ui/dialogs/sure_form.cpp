@@ -1,0 +1,192 @@
+#include "ui/dialogs/sure_form.h"
+
+#include <QTextLayout>
+#include <algorithm>
+
+#include "controls/hint_label.h"
+#include "controls/sprite_cells.h"
+#include "controls/zup_button.h"
+#include "controls/zup_image.h"
+#include "platform/prompts.h"
+#include "platform/window_frame.h"
+#include "skin/skin.h"
+
+int32_t DialogMode = 0;
+QString DialogMessage;
+uint8_t DialogYes = 0;
+uint8_t DialogYesToAll = 0;
+uint8_t DialogCancelled = 0;
+
+namespace {
+
+constexpr int FormWidth = 363;
+constexpr int FormHeight = 197;
+constexpr int ButtonTop = 148;
+constexpr int LongestFileName = 40;
+// The room of the message: right of the icon, inside the frame, between the title and the
+// rule above the buttons (at 134 in the art).
+constexpr int MessageLeft = 56;
+constexpr int MessageTop = 70;
+constexpr int MessageRight = FormWidth - 14;
+constexpr int MessageHighest = 32;
+constexpr int MessageLowest = 130;
+
+struct SheetButton {
+    TZUPImage* Tsure_Form::*field;
+    int row;
+};
+
+constexpr SheetButton SheetButtons[] = {
+    {&Tsure_Form::OK_button, SpriteRowOk},
+    {&Tsure_Form::cancel_button, SpriteRowCancel},
+    {&Tsure_Form::YESALL_button, SpriteRowYesAll},
+    {&Tsure_Form::NO_button, SpriteRowNo},
+};
+
+// The message in lines no wider than width: a line that is too long breaks between words, or
+// inside a word (a path) that is longer than a line. Lines that fit stay exactly as written.
+QString WrappedMessage(const QString& message, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : message.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString text = paragraph.mid(line.textStart(), line.textLength());
+            if (line.textStart() + line.textLength() < paragraph.size()) {
+                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+            }
+            lines << text;
+        }
+        layout.endLayout();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Tsure_Form::Tsure_Form(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sheet_(skin::DialogButtonSheet()) {
+    setFixedSize(FormWidth, FormHeight);
+    setWindowIcon(QPixmap::fromImage(skin::AppIcon(32)));
+
+    Image1 = new TZUPImage(this);
+    Image1->setGeometry(0, 0, FormWidth, FormHeight);
+    Image1->setPicture(skin::MessageBackground());
+    // Any button pressed on the picture drags the window, as a caption would.
+    connect(Image1, &TZUPImage::OnMouseDown, this, [this] { platform::StartWindowDrag(this); });
+
+    Label1 = new HintLabel(this);
+    Label1->move(56, 70);
+    Label1->setTextFormat(Qt::PlainText);
+    QFont font = Label1->font();
+    font.setPixelSize(12);
+    Label1->setFont(font);
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::WindowText, skin::Colors().panelText);
+    Label1->setPalette(palette);
+
+    OK_button = new TZUPImage(this);
+    cancel_button = new TZUPImage(this);
+    YESALL_button = new TZUPImage(this);
+    NO_button = new TZUPImage(this);
+    for (const SheetButton& b : SheetButtons)
+        (this->*b.field)->resize(SpriteCellWidth, SpriteCellHeight);
+    ConnectSpriteButton(*OK_button, sheet_, SpriteRowOk, [this] { buttonUp(1, 0, 0); });
+    ConnectSpriteButton(*YESALL_button, sheet_, SpriteRowYesAll, [this] { buttonUp(1, 1, 0); });
+    ConnectSpriteButton(*NO_button, sheet_, SpriteRowNo, [this] { buttonUp(0, 0, 0); });
+    ConnectSpriteButton(*cancel_button, sheet_, SpriteRowCancel, [this] { buttonUp(0, 0, 1); });
+
+    ZUPButton2 = new TZUPButton(this);
+    ZUPButton2->setPicture(skin::CloseButtonStrip());
+    ZUPButton2->move(306, 1);
+    connect(ZUPButton2, &TZUPButton::OnClick, this, &QDialog::reject);
+
+    setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
+    DialogYes = 0;
+    DialogYesToAll = 0;
+    DialogCancelled = 0;
+    DialogMode = 0;
+}
+
+void Tsure_Form::CentreOver(const QWidget* caller) {
+    if (caller)
+        move(platform::CentredOver(caller->frameGeometry(), size()));
+    else
+        move(platform::CentredOnScreen(size()));
+}
+
+void Tsure_Form::FormActivate() {
+    DialogYes = 0;
+    DialogYesToAll = 0;
+    DialogCancelled = 0;
+    for (const SheetButton& b : SheetButtons) {
+        PaintSpriteCell(*(this->*b.field), sheet_, b.row, SpriteLook::Normal);
+        (this->*b.field)->hide();
+    }
+    auto place = [](TZUPImage* button, int left) {
+        button->move(left, ButtonTop);
+        button->show();
+    };
+    switch (DialogMode) {
+    case 0:
+        place(OK_button, 96);
+        place(cancel_button, 192);
+        break;
+    case 1: place(OK_button, 142); break;
+    case 2:
+        place(OK_button, 32);
+        place(YESALL_button, 107);
+        place(NO_button, 182);
+        place(cancel_button, 257);
+        break;
+    default: break;
+    }
+    // Refusals and failures name paths and reasons that can be longer than the dialog is
+    // wide: they wrap, and a message of many lines moves up to stay above the buttons.
+    const QString message = QString(DialogMessage).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Label1->setText(WrappedMessage(message, Label1->font(), MessageRight - MessageLeft));
+    Label1->adjustSize();
+    const int top =
+        std::max(MessageHighest, std::min(MessageTop, MessageLowest - Label1->height()));
+    Label1->setGeometry(MessageLeft, top, Label1->width(),
+                        std::min(Label1->height(), MessageLowest - top));
+}
+
+void Tsure_Form::showEvent(QShowEvent* event) {
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void Tsure_Form::buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled) {
+    DialogYes = yes;
+    DialogYesToAll = yesToAll;
+    DialogCancelled = cancelled;
+    if (yes)
+        accept();
+    else
+        reject();
+}
+
+QString DialogFileName(const QString& fileName) {
+    if (fileName.size() <= LongestFileName) return fileName;
+    return fileName.left(LongestFileName) + QStringLiteral("...");
+}
+
+void ShowSureForm(Tsure_Form& form, QWidget* caller, int32_t mode, const QString& message,
+                  const QString& fileName) {
+    DialogMode = mode;
+    DialogMessage = message;
+    form.CentreOver(caller);
+    const bool hint = DialogFileName(fileName) != fileName;
+    if (hint) {
+        form.Label1->setToolTip(fileName);
+        form.Label1->setShowHint(true);
+    }
+    form.hide();
+    platform::Prompts().execModal(form);
+    if (hint) form.Label1->setShowHint(false);
+}

@@ -1,0 +1,82 @@
+#include "ui/main_window/capture_controls.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <random>
+
+#include "engine/job/capture.h"
+#include "engine/job/overwrite_prompt.h"
+#include "imaging/image_error.h"
+#include "platform/running_loop.h"
+#include "ui/dialogs/sure_form.h"
+#include "ui/main_window/preview.h"
+#include "ui/main_window/video_controls.h"
+
+TCaptureControls::TCaptureControls(TVideoControls& controls, QWidget& window, TPreview& preview,
+                                   MessageDialogCall dialog)
+    : c_(controls), window_(window), preview_(preview), dialog_(std::move(dialog)),
+      noise_(std::random_device{}()) {}
+
+std::vector<platform::FileFilter> TCaptureControls::Filters() {
+    std::vector<platform::FileFilter> filters;
+    for (const CaptureType& type : kCaptureTypes)
+        filters.push_back(
+            {QString::fromLatin1(type.Description), QString::fromLatin1(type.Pattern)});
+    return filters;
+}
+
+QString TCaptureControls::startFolder() const {
+    if (!lastFolder_.isEmpty()) return lastFolder_;
+    return QFileInfo(QString::fromStdString(preview_.State.FileName)).absolutePath();
+}
+
+void TCaptureControls::CAP_BUTTONClick() {
+    if (!c_.FAVProbe) return;
+    // The source must outlive this handler, which waits in dialogs and lets events run.
+    platform::RunningLoop running;
+    CaptureRequest request;
+    request.Width = c_.pic_width->value();
+    request.Height = c_.pic_height->value();
+    request.Filter = static_cast<ResampleFilter>(c_.ComboBox1->currentIndex());
+    request.EffectName = preview_.EffectName();
+    Bitmap picture;
+    std::string message;
+    if (!PrepareCapture(*c_.FAVProbe, request, noise_, picture, message,
+                        [] { QApplication::processEvents(); })) {
+        platform::ShowMessage(&window_, QString::fromStdString(message));
+        return;
+    }
+
+    platform::FileRequest dialog = c_.SaveDialog1;
+    dialog.parent = &window_;
+    dialog.filters = Filters();
+    dialog.filterIndex = kCaptureDefaultType - 1;
+    dialog.folder = startFolder();
+    const std::optional<platform::FileAnswer> answer = platform::Prompts().saveFile(dialog);
+    if (answer && !answer->fileName.isEmpty()) {
+        QApplication::processEvents();
+        const CaptureTarget target =
+            ResolveCaptureTarget(answer->fileName.toStdString(), answer->filterIndex + 1);
+        const QString fileName = QString::fromStdString(target.FileName);
+        lastFolder_ = QFileInfo(fileName).absolutePath();
+        bool write = true;
+        if (QFileInfo::exists(fileName)) {
+            const OverwritePrompt prompt = OverwritePromptFor(target.FileName);
+            if (dialog_)
+                dialog_(0, QString::fromStdString(prompt.Message),
+                        QString::fromStdString(prompt.Hint));
+            QApplication::processEvents();
+            write = DialogYes != 0;
+        }
+        if (write) {
+            try {
+                SaveCapture(picture, target);
+            } catch (const ImageError& error) {
+                if (dialog_) dialog_(1, QString::fromUtf8(error.what()), {});
+            }
+        }
+    }
+    QApplication::processEvents();
+}

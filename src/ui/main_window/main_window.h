@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "controls/zup_button.h"
+#include "engine/job/frame_list.h"
+#include "engine/video/job_settings.h"
+#include "ui/effect_chooser/effect_chooser_form.h"
+#include "ui/main_window/video_controls.h"
+
+class QAction;
+class QMenu;
+class TCaptureControls;
+class TMarkerDrag;
+class TMouseHook;
+class TOpenVideo;
+class TOutputSizeControls;
+class TPictureBox;
+class TPlayback;
+class TPreview;
+class TRangeControls;
+class TRUN_FORM;
+class TForm_wait;
+class Tsure_Form;
+
+// The main window: the skinned frame, the controls of its layout and the wiring between them and
+// the video features in this folder, which hold the behaviour.
+class TForm1 : public QWidget, public TVideoControls {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TPictureBox* MAIN_IMAGE;
+    TZUPButton* EXIT_BUTTON;
+    TZUPButton* MIN_BUTTON;
+    TZUPButton* ZUPButton3; // menu
+    TZUPButton* ZUPButton4; // Facebook
+    TZUPButton* RUN_BUTTON;
+    TZUPButton* HELP_BUTTON;
+    TZUPButton* HOME_BUTTON;
+    TZUPButton* ZUPButton2; // open the output folder
+
+    QMenu* PopupMenu;
+    QAction* ProductInfo1; // "Support via Email"
+    QAction* CheckUpdate1; // "Support Twitter"
+    QAction* About1;
+
+    QImage main_button3;            // the dialog buttons' sprite sheet
+    std::vector<QImage> ImageList1; // the twelve effect thumbnails, 32 x 32
+    std::unique_ptr<TMouseHook> MouseHook;
+
+    QString ExeFolder; // ends in "/"
+    QString LastOutputPath;
+    TFrameList FrameList;
+
+    // The video features, one per behaviour.
+    TPreview& Preview() { return *preview_; }
+    TPlayback& Playback() { return *playback_; }
+    TRangeControls& Range() { return *range_; }
+    TMarkerDrag& MarkerDrag() { return *markerDrag_; }
+    TOutputSizeControls& OutputSize() { return *outputSize_; }
+    TOpenVideo& Opening() { return *open_; }
+    TCaptureControls& Capture() { return *capture_; }
+
+    // What a conversion takes from this window, read now.
+    JobSettings ReadJobSettings() const;
+
+    void FormCreate();
+    void FormShow();
+    void MAIN_IMAGEMouseDown();
+    void EXIT_BUTTONClick();
+    void MIN_BUTTONClick();
+    void HELP_BUTTONClick();
+    void HOME_BUTTONClick();
+    void ZUPButton3Click();
+    void ProductInfo1Click();
+    void CheckUpdate1Click();
+    void About1Click();
+    void ZUPButton4Click();
+    void ZUPButton2Click();
+    void ZUPButton1Click(); // opens the effect chooser
+    // Takes the chooser's choices and moves it along with the window.
+    void AttachEffectChooser(TForm3& chooser);
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+    // Releases what the window owns; a close is never refused.
+    void FormCloseQuery();
+
+    // The player handlers Space runs.
+    void PLAY_BUTTONClick();
+    void PAUSE_BUTTONClick();
+
+    // The output writer's report of a written file.
+    void SetLastOutputPath(const QString& fileName);
+
+    // RUN: samples the range in the progress window, then opens the output window
+    // (run_button.cpp).
+    void RUN_BUTTONClick();
+    // Gives the conversion's windows what they take from this one, and wires RUN.
+    void AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog);
+
+    // True once FormCloseQuery has run.
+    bool released() const { return released_; }
+
+signals:
+    // The window has closed and released everything: the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The layout, one panel at a time (main_window_layout.cpp).
+    void buildLayout();
+    void buildTitleBar();
+    void buildFileRowAndDisplay();
+    void buildPlayerRow();
+    void buildTimeline();
+    void buildInformationPanel();
+    void buildOutputSizePanel();
+    void buildSamplingPanel();
+    void buildEffectBox();
+    void buildBottomRow();
+
+    void createFeatures();
+    void connectShellHandlers();
+    void connectVideoHandlers();
+    void chooseEffect(int tag);
+    void showMessageDialog(int mode, const QString& message, const QString& fileName);
+
+    std::unique_ptr<TPreview> preview_;
+    std::unique_ptr<TPlayback> playback_;
+    std::unique_ptr<TRangeControls> range_;
+    std::unique_ptr<TMarkerDrag> markerDrag_;
+    std::unique_ptr<TOutputSizeControls> outputSize_;
+    std::unique_ptr<TOpenVideo> open_;
+    std::unique_ptr<TCaptureControls> capture_;
+    QPointer<TForm3> chooser_;
+    QPointer<TRUN_FORM> output_;
+    QPointer<TForm_wait> progress_;
+    bool released_ = false;
+    bool closeDeferred_ = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/prompts.h"
+#include "ui/main_window/message_dialog_call.h"
+
+class TOutputSizeControls;
+class TPreview;
+class TRangeControls;
+class QWidget;
+struct TVideoControls;
+
+// Loading a video: the open dialog, the decoding libraries, the source, the video state derived
+// from it, the first picture, the information panel and the reset of range and output size.
+class TOpenVideo {
+public:
+    TOpenVideo(TVideoControls& controls, QWidget& window, TPreview& preview, TRangeControls& range,
+               TOutputSizeControls& outputSize, MessageDialogCall dialog);
+
+    // Where the libraries are looked for first: the program's folder, ending in "/".
+    QString ExeFolder;
+
+    // The whole open sequence; every failure leaves the no-video state or the previous video.
+    void OPEN_BUTTONClick();
+    // Opens a file without the dialog (the part after it).
+    void OpenFile(const QString& fileName);
+    // Any key typed into the read-only path edit.
+    void pathKeyPress();
+
+    // The open dialog's types; the tenth, "All Media", is chosen when it opens.
+    static std::vector<platform::FileFilter> Filters();
+
+    // Back to the look before any video: empty panel, no picture, player buttons off.
+    void ShowNoVideo();
+
+private:
+    bool loadVideo(const QString& fileName);
+    void fillInformation();
+    void restoreCursors();
+
+    TVideoControls& c_;
+    QWidget& window_;
+    TPreview& preview_;
+    TRangeControls& range_;
+    TOutputSizeControls& outputSize_;
+    MessageDialogCall dialog_;
+    QString lastFolder_;
+};

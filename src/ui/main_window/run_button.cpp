@@ -1,0 +1,86 @@
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <algorithm>
+
+#include "engine/job/output_settings.h"
+#include "engine/job/sampler.h"
+#include "engine/job/thumbnail_budget.h"
+#include "platform/prompts.h"
+#include "platform/window_frame.h"
+#include "ui/dialogs/sure_form.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/playback.h"
+#include "ui/main_window/preview.h"
+#include "ui/output_window/run_form.h"
+#include "ui/progress_window/wait_form.h"
+
+// RUN and what the conversion's windows take from the main window.
+
+namespace {
+
+// The place moved as little as needed to show the whole window on the screen: a main window
+// near the top would put the output window's title bar out of reach.
+QPoint OnScreen(const QRect& place, const QScreen* screen) {
+    if (!screen) return place.topLeft();
+    const QRect area = screen->availableGeometry();
+    return {
+        std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - place.width())),
+        std::clamp(place.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - place.height()))};
+}
+
+} // namespace
+
+void TForm1::AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog) {
+    output_ = &output;
+    progress_ = &progress;
+    output.SetFrameList(&FrameList);
+    output.VideoSource = [this] { return FAVProbe.get(); };
+    output.ReadJobSettings = [this] { return ReadJobSettings(); };
+    output.SureForm = &dialog;
+    connect(&output, &TRUN_FORM::OutputNameBuilt, this, &TForm1::SetLastOutputPath);
+    connect(RUN_BUTTON, &TZUPButton::OnClick, this, &TForm1::RUN_BUTTONClick);
+}
+
+void TForm1::RUN_BUTTONClick() {
+    // The play loop must not read on while the range is sampled from under it.
+    if (!Preview().StopFlag) PAUSE_BUTTONClick();
+    if (!FAVProbe || FAVProbe->VideoStreamCount() <= 0) {
+        platform::ShowMessage(this, QString::fromLatin1(kNoVideoMessage));
+        return;
+    }
+    if (path->text().isEmpty() || IPS->value() == 0) return;
+    if (!output_ || !progress_) return;
+
+    const JobSettings job = ReadJobSettings();
+    const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
+    if (!refusal.empty()) {
+        platform::ShowMessage(this, QString::fromStdString(refusal));
+        return;
+    }
+    {
+        TPreview::BusyCursor busy(Preview());
+        VideoState& state = Preview().State;
+        Preview().SeekToTime(job.StartUs);
+        state.CurrentFrameIndex = state.FrameIndexOf(job.StartUs);
+        Preview().PaintTimeline();
+        Preview().WriteTrio(Marker::Start, job.StartUs);
+    }
+
+    progress_->VideoSource = FAVProbe.get();
+    progress_->FrameList = &FrameList;
+    progress_->RunForm = output_;
+    progress_->Job = job;
+    progress_->move(platform::CentredOver(geometry(), progress_->size()));
+    if (platform::Prompts().execModal(*progress_) != QDialog::Rejected) {
+        output_->move(OnScreen(QRect(QPoint(x() + 160, y() - 50), output_->size()), screen()));
+        platform::Prompts().execModal(*output_);
+    }
+    // Sampling and writing decoded far past the picture on the display: the source goes back
+    // to it, so that Capture, Next and Play go on from what the user sees.
+    if (!released_ && FAVProbe) {
+        TPreview::BusyCursor busy(Preview());
+        Preview().SeekToTime(job.StartUs);
+    }
+}

@@ -1,0 +1,249 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/effects/effect_operations.h"
+#include "engine/job/frame_list.h"
+#include "engine/job/output_job.h"
+#include "engine/job/output_settings.h"
+#include "engine/job/preview_cycle.h"
+#include "engine/video/job_settings.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class TFramePreview;
+class TFrameStrip;
+class Tsure_Form;
+class TZUPButton;
+class TZUPImage;
+
+// The output window: destination, format and the format's settings above the start button, and
+// in its upper half the frame strip with its selection buttons, the animation preview, the delay
+// and the cycle count. It reads and edits the frame list of the last extraction, which the main
+// window owns.
+class TRUN_FORM : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRUN_FORM(QWidget* parent = nullptr);
+    ~TRUN_FORM() override;
+
+    // The list the strip shows and the writer reads; set once by whoever owns it.
+    void SetFrameList(TFrameList* list);
+    TFrameList* FrameList() const { return frameList_; }
+
+    // What a run takes from the main window: its video source and the job as its controls
+    // stand when the start button is pressed.
+    std::function<TVideoSource*()> VideoSource;
+    std::function<JobSettings()> ReadJobSettings;
+    // The message dialog of the run's questions.
+    Tsure_Form* SureForm = nullptr;
+    // The folder "Setup.ini" belongs in (the program's, ending in "/").
+    std::string ExeFolder;
+
+    uint8_t GenerationBusy = 0; // a run is on
+    uint8_t GenerationStop = 0; // the start or close button asked it to stop
+    // The outcome of the last run, as the engine returned it.
+    OutputResult LastResult;
+
+    TZUPImage* Image1; // background
+
+    // Destination.
+    QLabel* Label1;
+    QRadioButton* RadioButton1; // "Original Image Folder"
+    QRadioButton* RadioButton2; // "To Folder "
+    QLineEdit* Edit1;
+    TZUPButton* openfolderbutton;
+    TZUPImage* MAIN_BUTTON5; // hidden: the folder button's face
+
+    // Format and its setting groups, shown one at a time at (120, 445).
+    QLabel* Label2;
+    QLabel* Label3;
+    QComboBox* ComboBox1;
+
+    QGroupBox* gif_setup;
+    QLabel* Label14;
+    QComboBox* ComboBox2; // GIF quality
+    QCheckBox* DitherColor;
+
+    QGroupBox* jpeg_setup;
+    QLabel* Label8; // "Quality : " + value
+    QLabel* Label5; // "Low"
+    QLabel* Label5High;
+    QLabel* Label6; // "1"
+    QLabel* Label7; // "100"
+    QSlider* jpeg_quality;
+
+    QGroupBox* bmp_setup;
+    QRadioButton* bmp_bw;
+    QRadioButton* bmp_bw1;
+    QRadioButton* bmp_16;
+    QRadioButton* bmp_256;
+    QRadioButton* bmp_24;
+
+    QGroupBox* tga_setup;
+    QRadioButton* tga_bw;
+    QRadioButton* tga_256;
+    QRadioButton* tga_24;
+    QCheckBox* tga_comession;
+
+    QGroupBox* TIF_SETUP;
+    QLabel* Label9;
+    QComboBox* TIF_COMBOBOX1;
+    QRadioButton* TIF_BW;
+    QRadioButton* TIF_256;
+    QRadioButton* TIF_24;
+
+    QGroupBox* ICO_SETUP;
+    QCheckBox* ico_tc;
+    QWidget* ico_c; // the transparent colour's swatch
+    QLabel* Label10;
+    QRadioButton* ico_size_16;
+    QRadioButton* ico_size_32;
+    QRadioButton* ico_size_64;
+    QLabel* Label11;
+    QRadioButton* ico_16;
+    QRadioButton* ico_256;
+    QRadioButton* ico_32;
+    QButtonGroup* icoSizes;
+    QButtonGroup* icoColours;
+
+    // Progress, advice and the two buttons of a run.
+    QLabel* Label4;
+    QProgressBar* Gauge1;
+    QLabel* Label13;
+    QLabel* Label15;
+    QLabel* Label16;
+    TZUPButton* ZUPButton1; // start; stop while a run is busy
+    TZUPButton* ZUPButton2; // close; stop while a run is busy
+
+    // Strip, preview, delay and cycle count.
+    QScrollArea* ScrollBox1;
+    TFrameStrip* PaintBox2;
+    TFramePreview* PaintBox3;
+    QLabel* Label17;         // "Total n frames."
+    TZUPButton* ZUPButton3;  // add 1 at the front
+    TZUPButton* ZUPButton9;  // add up to 10 at the front
+    TZUPButton* ZUPButton4;  // remove 1 at the front
+    TZUPButton* ZUPButton10; // remove up to 10 at the front
+    TZUPButton* ZUPButton5;  // add 1 at the end
+    TZUPButton* ZUPButton11; // add up to 10 at the end
+    TZUPButton* ZUPButton6;  // remove 1 at the end
+    TZUPButton* ZUPButton12; // remove up to 10 at the end
+    TZUPButton* ZUPButton7;  // play the preview
+    TZUPButton* ZUPButton8;  // stop the preview
+    QTimer Timer2;           // preview tick
+    QLabel* Label12;
+    QComboBox* ani_delay1; // delay presets, under the edit
+    QLineEdit* ani_delay;  // the delay in seconds
+    QLabel* Label18;
+    QComboBox* CycleTimes;
+
+    // The GIF loop count the cycle list chose: 0 always (and once), 4 for five, 1 for two.
+    int32_t LoopCount = 0;
+    // The preview's position and completed passes.
+    TPreviewCycle Preview;
+
+    // The window's handlers.
+    void FormShow();
+    void FormActivate();
+    void ComboBox1Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Edit1Click();
+    void openfolderbuttonClick();
+    void jpeg_qualityChange();
+    void ico_cMouseDown();
+
+    void Timer2Timer();
+    void ZUPButton7Click();
+    void ZUPButton8Click();
+    void ani_delay1Select();
+    void ani_delayChange();
+    void CycleTimesSelect();
+
+    // The strip's eight buttons: which end, and how many at most.
+    void ZUPButton3Click();
+    void ZUPButton9Click();
+    void ZUPButton4Click();
+    void ZUPButton10Click();
+    void ZUPButton5Click();
+    void ZUPButton11Click();
+    void ZUPButton6Click();
+    void ZUPButton12Click();
+
+    // What extraction leaves the window for a new job: strip, preview, timer, cycle, count.
+    void PrepareForNewJob();
+
+    // The start and close buttons (run_form_output.cpp).
+    void ZUPButton1Click();
+    void ZUPButton2Click();
+    // The run: checks, frames, the file or files, the closing question.
+    void GenerateOutput();
+    // The gauge and its caption for the run's progress.
+    void GifProgress(const OutputProgress& progress);
+    // The window's settings as the writer takes them, read from the controls now.
+    OutputSettings ReadOutputSettings() const;
+    // The three settings "Setup.ini" keeps.
+    void LoadSettingsFile();
+    void SaveSettingsFile();
+
+    // The swatch's colour, the icon's transparent colour.
+    QColor TransparentColour() const;
+    void SetTransparentColour(const QColor& colour);
+
+signals:
+    // A run built an output file name (the main window's LastOutputPath).
+    void OutputNameBuilt(const QString& fileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The layout, one part of the window at a time (run_form_layout.cpp).
+    void buildLayout();
+    void buildDestination();
+    void buildFormat();
+    void buildGifGroup();
+    void buildJpegGroup();
+    void buildBmpGroup();
+    void buildTgaGroup();
+    void buildTifGroup();
+    void buildIcoGroup();
+    void buildProgress();
+    void buildStrip();
+    void buildSelectionButtons();
+    void buildAnimationRow();
+    void connectHandlers();
+
+    QGroupBox* groupOfFormat(int format) const;
+    // The strip after a selection edit: width, count, repaint, preview from the start, and the
+    // strip scrolled to the end that moved.
+    enum class StripEnd { Front, Back };
+    void showEditedSelection(StripEnd end);
+    // Runs one selection edit; the timer is stopped for it and started after when asked.
+    void editSelection(TFrameList::Edit (TFrameList::*edit)(int), int most, StripEnd end,
+                       bool pausesTimer);
+    void setTimerFromDelay();
+    OverwriteAnswer askOverwrite(const std::string& path);
+    // Shows the message dialog centred on this window.
+    void showDialog(int32_t mode, const QString& message, const QString& fileName = {});
+
+    TFrameList* frameList_ = nullptr;
+    TFrameList emptyList_;
+    EffectNoise noise_;
+};

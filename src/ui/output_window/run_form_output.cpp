@@ -1,0 +1,241 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <cstring>
+
+#include "controls/zup_button.h"
+#include "core/replace_file.h"
+#include "engine/job/output_names.h"
+#include "engine/job/overwrite_prompt.h"
+#include "engine/job/settings_file.h"
+#include "platform/exe_folder.h"
+#include "platform/prompts.h"
+#include "platform/running_loop.h"
+#include "platform/shell_open.h"
+#include "skin/skin.h"
+#include "ui/dialogs/sure_form.h"
+#include "ui/output_window/run_form.h"
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Sets GenerationBusy for a run and clears it on every way out; the start button reads "Stop"
+// meanwhile, since that is what pressing it then does.
+class BusyRun {
+public:
+    BusyRun(uint8_t& busy, TZUPButton& start) : busy_(busy), start_(start) {
+        busy_ = 1;
+        start_.setPicture(skin::StopButtonStrip());
+        start_.setToolTip(QStringLiteral("Stop"));
+    }
+    ~BusyRun() {
+        busy_ = 0;
+        start_.setPicture(skin::StartButtonStrip());
+        start_.setToolTip(QStringLiteral("Start"));
+    }
+    BusyRun(const BusyRun&) = delete;
+    BusyRun& operator=(const BusyRun&) = delete;
+
+private:
+    uint8_t& busy_;
+    TZUPButton& start_;
+};
+
+StillDepth DepthOf(bool mono, bool monoDither, bool colors16, bool colors256) {
+    if (mono) return StillDepth::Mono;
+    if (monoDither) return StillDepth::MonoDither;
+    if (colors16) return StillDepth::Colors16;
+    if (colors256) return StillDepth::Colors256;
+    return StillDepth::TrueColor;
+}
+
+} // namespace
+
+void TRUN_FORM::ZUPButton1Click() {
+    if (GenerationBusy) {
+        GenerationStop = 1;
+        return;
+    }
+    DialogYes = 0;
+    DialogYesToAll = 0;
+    DialogCancelled = 0;
+    DialogMode = 0;
+    // The window stays usable during the run: its start and close buttons stop it.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    GenerateOutput();
+    QApplication::restoreOverrideCursor();
+    SaveSettingsFile();
+}
+
+void TRUN_FORM::ZUPButton2Click() {
+    if (GenerationBusy)
+        GenerationStop = 1;
+    else
+        close();
+}
+
+void TRUN_FORM::closeEvent(QCloseEvent* event) {
+    // Closing the window any other way during a run asks it to stop, as the close button does.
+    if (GenerationBusy) {
+        GenerationStop = 1;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TRUN_FORM::reject() {
+    if (GenerationBusy) {
+        GenerationStop = 1;
+        return;
+    }
+    QDialog::reject();
+}
+
+OutputSettings TRUN_FORM::ReadOutputSettings() const {
+    OutputSettings s;
+    s.Format = static_cast<OutputFormat>(std::max(ComboBox1->currentIndex(), 0));
+    s.ToFolder = RadioButton2->isChecked();
+    s.Folder = Edit1->text().toStdString();
+    s.GifQuality = std::max(ComboBox2->currentIndex(), 0);
+    s.Dither = DitherColor->isChecked();
+    s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
+    s.DelayText = ani_delay->text().toStdString();
+    s.JpegQuality = jpeg_quality->value();
+    s.BmpDepth = DepthOf(bmp_bw->isChecked(), bmp_bw1->isChecked(), bmp_16->isChecked(),
+                         bmp_256->isChecked());
+    s.TgaDepth = DepthOf(tga_bw->isChecked(), false, false, tga_256->isChecked());
+    s.TgaRle = tga_comession->isChecked();
+    s.TiffDepth = DepthOf(TIF_BW->isChecked(), false, false, TIF_256->isChecked());
+    s.TiffCompress = static_cast<TiffCompression>(std::max(TIF_COMBOBOX1->currentIndex(), 0));
+    s.IconSize = ico_size_16->isChecked() ? 16 : ico_size_64->isChecked() ? 64 : 32;
+    s.IconDepth = ico_16->isChecked()   ? IconColors::Colors16
+                  : ico_32->isChecked() ? IconColors::Colors16M
+                                        : IconColors::Colors256;
+    if (ico_tc->isChecked()) {
+        const QColor c = TransparentColour();
+        s.IconTransparent = RgbColor{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                                     static_cast<uint8_t>(c.blue())};
+    }
+    return s;
+}
+
+void TRUN_FORM::showDialog(int32_t mode, const QString& message, const QString& fileName) {
+    if (SureForm) {
+        ShowSureForm(*SureForm, this, mode, message, fileName);
+        return;
+    }
+    // Without the skinned dialog (a window on its own), a plain box asks the same.
+    platform::MessageRequest request;
+    request.parent = this;
+    request.title = QApplication::applicationName();
+    request.text = QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    request.buttons = mode == 0 ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    const auto answer = platform::Prompts().message(request);
+    DialogYes = answer == QMessageBox::Ok ? 1 : 0;
+    DialogYesToAll = 0;
+    DialogCancelled = answer == QMessageBox::Cancel ? 1 : 0;
+}
+
+OverwriteAnswer TRUN_FORM::askOverwrite(const std::string& path) {
+    const OverwritePrompt prompt = OverwritePromptFor(path);
+    showDialog(2, Text(prompt.Message), Text(FileNameOnly(path)));
+    if (DialogCancelled) return OverwriteAnswer::Cancel;
+    if (DialogYes) return DialogYesToAll ? OverwriteAnswer::YesToAll : OverwriteAnswer::Yes;
+    return OverwriteAnswer::No;
+}
+
+void TRUN_FORM::GifProgress(const OutputProgress& progress) {
+    const int maximum = static_cast<int>(std::clamp<int64_t>(progress.Maximum, 0, INT32_MAX));
+    Gauge1->setRange(0, std::max(maximum, 1));
+    Gauge1->setValue(static_cast<int>(std::clamp<int64_t>(progress.Position, 0, maximum)));
+    QString caption = QStringLiteral("Current Progress : ");
+    if (std::strcmp(progress.Stage, "Frames") == 0)
+        caption += QStringLiteral("frame %1 of %2").arg(progress.Position).arg(progress.Maximum);
+    else
+        caption += QString::fromLatin1(progress.Stage);
+    Label4->setText(caption);
+    Label4->adjustSize();
+}
+
+void TRUN_FORM::GenerateOutput() {
+    // The preview rests while the run uses the video source.
+    Timer2.stop();
+    ZUPButton7->setEnabled(true);
+    ZUPButton8->setEnabled(false);
+    DialogYesToAll = 0;
+    GenerationStop = 0;
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+    Label4->setText(QStringLiteral("Current Progress :"));
+    Label4->adjustSize();
+    LastResult = OutputResult();
+    TVideoSource* source = VideoSource ? VideoSource() : nullptr;
+    if (!source || !ReadJobSettings) return;
+
+    // Everything the run uses is read now; the window stays usable while it runs.
+    const JobSettings job = ReadJobSettings();
+    const OutputSettings settings = ReadOutputSettings();
+    const OutputNaming naming = NamingForVideo(job.FileName, settings);
+    OutputCallbacks callbacks;
+    callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
+    callbacks.StopRequested = [this] { return GenerationStop != 0; };
+    callbacks.AskOverwrite = [this](const std::string& path) { return askOverwrite(path); };
+    callbacks.Progress = [this](const OutputProgress& progress) { GifProgress(progress); };
+    callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
+    {
+        BusyRun busy(GenerationBusy, *ZUPButton1);
+        platform::RunningLoop running;
+        LastResult =
+            ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
+    }
+    const OutputResult& result = LastResult;
+    if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
+        ani_delay->setText(Text(NormalizedDelayText(settings.DelayText)));
+
+    // What the run returned, told as it is: a refusal, failed files (also when a stop or a
+    // Cancel ended the run), then the closing question when at least one file was written.
+    if (result.Outcome == OutputOutcome::Refused ||
+        result.Outcome == OutputOutcome::NothingSelected ||
+        result.Outcome == OutputOutcome::OutOfMemory) {
+        showDialog(1, Text(result.Message));
+        return;
+    }
+    if (result.FilesFailed > 0) showDialog(1, Text(result.FailureSummary()));
+    if (const std::string damage = result.DamageSummary(); !damage.empty())
+        showDialog(1, Text(damage));
+    if (!result.OfferOpenFolder()) return;
+    showDialog(0, QString::fromLatin1(kFinishedQuestion));
+    if (DialogYes) platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
+}
+
+void TRUN_FORM::LoadSettingsFile() {
+    const StoredSettings stored = ReadSettingsFile(LocateSettingsFile(ExeFolder).ReadPath);
+    Edit1->setText(Text(stored.OutputDir));
+    if (stored.ToFolder())
+        RadioButton2->setChecked(true);
+    else
+        RadioButton1->setChecked(true);
+    ComboBox1->setCurrentIndex(stored.OutputFormat);
+}
+
+void TRUN_FORM::SaveSettingsFile() {
+    StoredSettings stored;
+    stored.OutputDir = Edit1->text().toStdString();
+    stored.OutputOption.assign(1, RadioButton1->isChecked() ? '0' : '1');
+    stored.OutputFormat = ComboBox1->currentIndex();
+    try {
+        WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);
+    } catch (const FileError& error) {
+        platform::ShowMessage(this, QString::fromUtf8(error.what()));
+    }
+}

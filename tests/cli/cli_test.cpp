@@ -1,0 +1,492 @@
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "cli/cli_options.h"
+#include "core/replace_file.h"
+#include "fixture_videos.h"
+#include "imaging_test_support.h"
+#include "support/gif_reader.h"
+
+namespace fs = std::filesystem;
+using namespace imaging_test;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string errors; // standard error
+};
+
+// Runs the program with stdin closed to a non-terminal, in the given folder.
+Outcome Lumaflip(const std::string& arguments, const std::string& folder) {
+    const std::string command = "cd " + ShellQuote(folder) + " && " + ShellQuote(LUMAFLIP_CLI) +
+                                " " + arguments + " 2>&1 >/dev/null </dev/null";
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.errors.append(buffer, n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string Clip(const std::string& name) {
+    return ShellQuote(FixturePath(name));
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(CommandLine, ArgumentsThatAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no input video given (see lumaflip --help)"},
+        {{"a.mp4"}, "no output given: add -o OUTPUT"},
+        {{"a.mp4", "b.mp4", "-o", "x.gif"}, "more than one input given: \"b.mp4\""},
+        {{"a.mp4", "-o", "x.dat"}, "cannot tell the format from \"x.dat\": add --format"},
+        {{"a.mp4", "-o", "out/"}, "-o names a folder; give a file name such as out/frame.png"},
+        {{"a.mp4", "-o", "x.gif", "--fps", "0"},
+         "option --fps: \"0\" is not a number above 0 and up to 1000"},
+        {{"a.mp4", "-o", "x.gif", "--start", "1:75"},
+         "option --start: \"1:75\" is not a time (seconds, or hh:mm:ss.mmm)"},
+        {{"a.mp4", "-o", "x.gif", "--start", "5", "--end", "00:00:02"},
+         "--start must be before --end"},
+        {{"a.mp4", "-o", "x.gif", "--width", "20000"},
+         "option --width: \"20000\" is not a whole number from 0 to 10000"},
+        {{"a.mp4", "-o", "x.gif", "--effect", "sepia"},
+         "option --effect: \"sepia\" is not one of none, black/white, grayscale, emboss, invert, "
+         "blur, sharpen, noise, brighten, red, green, blue"},
+        {{"a.mp4", "-o", "x.tga", "--depth", "16"}, "option --depth does not apply to tga output"},
+        {{"a.mp4", "-o", "x.png", "--jpeg-quality", "50"},
+         "option --jpeg-quality does not apply to png output"},
+        {{"a.mp4", "-o", "x.gif", "--delay", "700"},
+         "option --delay: \"700\" is not a number of seconds from 0 to 655.35"},
+        {{"a.mp4", "-o", "x.png", "--tv-wall", "5"},
+         "option --tv-wall: \"5\" is not ROWSxCOLS with each from 1 to 10000 (5x5)"},
+        {{"a.mp4", "-o", "x.png", "--spacing", "4"}, "option --spacing needs --tv-wall"},
+        {{"a.mp4", "-o", "x.ico", "--icon-transparent", "red"},
+         "option --icon-transparent: \"red\" is not a colour written RRGGBB"},
+        {{"a.mp4", "-o", "x.gif", "-y", "-n"}, "-y and -n contradict each other"},
+        {{"a.mp4", "-o", "x.gif", "--loop"}, "option --loop needs a value"},
+        {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
+        {{"a.mp4", "-o", "x.gif", "--colour", "red"},
+         "unknown option --colour (see lumaflip --help)"},
+        {{"a.mp4", "-o", "x.gif", "--end", "99999999999999999999"},
+         "option --end: \"99999999999999999999\" is out of range (at most 1000000000 seconds)"},
+        {{"a.mp4", "-o", "x.gif", "--start", "-0:0:5"},
+         "option --start: \"-0:0:5\" is not a time (seconds, or hh:mm:ss.mmm)"},
+    };
+    for (const Case& c : cases) {
+        CliRequest request;
+        std::string error;
+        EXPECT_FALSE(ParseArguments(c.args, request, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(CommandLine, ArgumentsThatAreTaken) {
+    CliRequest r;
+    std::string error;
+    ASSERT_TRUE(ParseArguments({"my clip.MKV", "-o", "out/shot.JPEG", "--start", "1:02.5", "--end",
+                                "00:01:10.250", "--fps=2.5", "--width", "320", "--filter", "Smooth",
+                                "--effect", "black/white", "--jpeg-quality", "90", "-n"},
+                               r, error))
+        << error;
+    EXPECT_EQ(r.Input, "my clip.MKV");
+    EXPECT_EQ(r.Settings.Format, OutputFormat::Jpeg);
+    EXPECT_DOUBLE_EQ(*r.StartSeconds, 62.5);
+    EXPECT_DOUBLE_EQ(*r.EndSeconds, 70.25);
+    EXPECT_DOUBLE_EQ(r.ImagesPerSecond, 2.5);
+    EXPECT_EQ(r.Width, 320);
+    EXPECT_EQ(r.Filter, 0);
+    EXPECT_EQ(r.Effect, "Black/White");
+    EXPECT_EQ(r.Settings.JpegQuality, 90);
+    EXPECT_EQ(r.OverwriteMode, CliRequest::Overwrite::Never);
+
+    CliRequest g;
+    ASSERT_TRUE(ParseArguments({"a.mp4", "-o", "x.out", "--format", "gif", "--gif-quality",
+                                "netscape216", "--no-dither", "--loop", "2", "--delay", "0.25",
+                                "--tv-wall", "2x3", "--spacing", "0"},
+                               g, error))
+        << error;
+    EXPECT_EQ(g.Settings.Format, OutputFormat::AnimatedGif);
+    EXPECT_EQ(g.Settings.GifQuality, 2);
+    EXPECT_FALSE(g.Settings.Dither);
+    EXPECT_EQ(g.Settings.CycleTimes, 2);
+    EXPECT_EQ(g.Settings.DelayText, "0.25");
+    EXPECT_EQ(g.Rows, 2);
+    EXPECT_EQ(g.Cols, 3);
+    EXPECT_EQ(g.Spacing, 0);
+
+    CliRequest i;
+    ASSERT_TRUE(ParseArguments({"a.mp4", "-o", "i.ico", "--icon-size", "64", "--icon-depth", "16m",
+                                "--icon-transparent", "#00FF80"},
+                               i, error))
+        << error;
+    EXPECT_EQ(i.Settings.IconSize, 64);
+    EXPECT_EQ(i.Settings.IconDepth, IconColors::Colors16M);
+    EXPECT_EQ(*i.Settings.IconTransparent, (RgbColor{0, 255, 128}));
+}
+
+// The program end to end: each run writes what it says, or fails with its own exit code.
+TEST(CommandLine, RunsEndToEnd) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o clip.gif", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    DecodedGif gif = DecodeGifFile(dir.file("clip.gif"));
+    EXPECT_EQ(gif.pictures.size(), 5u); // 0 .. 4 s, one a second
+    EXPECT_EQ(gif->SWidth, 64);
+    EXPECT_EQ(gif.delays, std::vector<int>(5, 10));
+
+    struct Case {
+        std::string args;
+        int code;
+        std::vector<std::pair<std::string, std::string>> files; // name, ImageMagick's view
+        const char* error;
+    };
+    // Inputs and targets the checks before decoding refuse.
+    std::string sequence = FixturePath("sequence/img%03d.png");
+    const std::string png = sequence.replace(sequence.find("%03d"), 4, "001");
+    const std::string still = ShellQuote(png);
+    const std::string pngError = "lumaflip: \"" + png + "\" is a still picture, not a video\n";
+    ASSERT_EQ(std::system(
+                  ("ffmpeg -nostdin -v error -i " + still + " " + ShellQuote(dir.file("still.jpg")))
+                      .c_str()),
+              0);
+    fs::create_symlink("nowhere", dir.file("dangling.gif"));
+    const std::string longest = std::string(NAME_MAX - 4, 'n') + ".gif";
+    const std::string tooLong = "new/" + std::string(NAME_MAX - 3, 'n') + ".gif";
+    const std::string tooLongError =
+        "lumaflip: Cannot write \"" + tooLong + "\": File name too long\n";
+    const Case cases[] = {
+        {Clip("keyframes_2s.mp4") + " -o 'stills/shot \"1\".png' --start 1 --end 1.8 --fps 5",
+         0,
+         {{"stills/shot \"1\"0.png", "PNG 64 48 PseudoClass sRGB"},
+          {"stills/shot \"1\"4.png", "PNG 64 48 PseudoClass sRGB"}},
+         ""},
+        {Clip("wide_854x480.mp4") + " -o small.jpg --width 427 --fps 2",
+         0,
+         {{"small0.jpg", "JPEG 427 240 DirectClass sRGB"}},
+         ""},
+        {Clip("keyframes_2s.mp4") + " -o wall.bmp --tv-wall 2x2 --spacing 2 --height 24",
+         0,
+         {{"wall.bmp", "BMP3 70 54 DirectClass sRGB"}},
+         ""},
+        {Clip("sar4x3_rotate90.mp4") + " -o turned.tif --fps 1",
+         0,
+         {{"turned0.tif", "TIFF 270 640 DirectClass sRGB"}},
+         ""},
+        {Clip("h264.mp4") + " -o x.gif --start 3",
+         2,
+         {},
+         "lumaflip: --start lies at or after the end of the video (2.000 s)\n"},
+        {"missing.mp4 -o x.gif",
+         3,
+         {},
+         "lumaflip: cannot read \"missing.mp4\": missing.mp4: No such file or directory\n"},
+        {Clip("audio.wav") + " -o x.gif", 3, {}, nullptr},
+        {Clip("h264.mp4") + " -o no/such/x.gif",
+         4,
+         {},
+         "lumaflip: cannot create the folder \"no/such\": No such file or directory\n"},
+        {Clip("keyframes_2s.mp4") + " -o clip.gif",
+         4,
+         {},
+         "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n"},
+        {Clip("keyframes_2s.mp4") + " -o clip.gif -n", 1, {}, "lumaflip: nothing was written\n"},
+        {Clip("keyframes_2s.mp4") + " -o dangling.gif",
+         4,
+         {},
+         "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n"},
+        {Clip("h264.mp4") + " -o /dev/null --format gif",
+         4,
+         {},
+         "lumaflip: \"/dev/null\" exists and is not a regular file\n"},
+        {still + " -o x.gif", 3, {}, pngError.c_str()},
+        {"still.jpg -o x.gif", 3, {}, "lumaflip: \"still.jpg\" is a still picture, not a video\n"},
+        {Clip("h264.mp4") + " -o " + longest + " --fps 0.4",
+         0,
+         {{longest, "GIF 64 48 PseudoClass sRGB"}},
+         ""},
+        {Clip("h264.mp4") + " -o " + tooLong, 4, {}, tooLongError.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        o = Lumaflip(c.args + " --quiet", d);
+        EXPECT_EQ(o.code, c.code) << o.errors;
+        if (c.error) {
+            EXPECT_EQ(o.errors, c.error);
+        }
+        for (const auto& [name, view] : c.files) EXPECT_EQ(Identify(dir.file(name)), view);
+    }
+    EXPECT_EQ(Lumaflip("--help", d).code, 0);
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.gif")));
+    EXPECT_FALSE(fs::exists("/dev/null.gif"));
+    EXPECT_FALSE(fs::exists(dir.file("new"))); // the refused run's own folder
+    EXPECT_EQ(std::system((ShellQuote(LUMAFLIP_CLI) + " --help >/dev/full 2>/dev/null").c_str()),
+              1 << 8);
+    EXPECT_EQ(std::system((ShellQuote(LUMAFLIP_CLI) + " --version >/dev/full 2>/dev/null").c_str()),
+              1 << 8);
+
+    // -n keeps the files that exist; the summary names the last file written, not the last name.
+    fs::remove(dir.file("stills/shot \"1\"0.png"));
+    o = Lumaflip(Clip("keyframes_2s.mp4") + " -o 'stills/shot \"1\".png' --start 1 --end 1.8 " +
+                     "--fps 5 -n",
+                 d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("Wrote stills/shot \"1\"0.png\nKept 4 existing files\n"),
+              std::string::npos)
+        << o.errors;
+}
+
+// Ctrl-C ends the run with its own code; a file that existed keeps its bytes and nothing
+// half-written is left.
+TEST(CommandLine, InterruptKeepsExistingFiles) {
+    TempDir dir;
+    const std::string gif = dir.file("big.gif");
+    std::ofstream(gif) << "old";
+    const std::string command = "exec " + ShellQuote(LUMAFLIP_CLI) + " " + Clip("h264_300.mp4") +
+                                " -o " + ShellQuote(gif) +
+                                " -y --fps 25 --width 1280 --gif-quality windows256 </dev/null";
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    // Interrupt once the frames are being written.
+    std::string seen;
+    char buffer[256];
+    while (seen.find("Writing frames") == std::string::npos) {
+        const ssize_t n = read(errors[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<size_t>(n));
+    }
+    kill(child, SIGINT);
+    while (read(errors[0], buffer, sizeof buffer) > 0) {
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(ReadText(gif), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Every target is checked before the first is written: one existing still, without -y or -n,
+// refuses the whole sequence.
+TEST(CommandLine, ExistingStillRefusesTheSequenceBeforeAnyIsWritten) {
+    TempDir dir;
+    std::ofstream(dir.file("shot2.png")) << "old";
+    Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o shot.png --quiet", dir.path().string());
+    EXPECT_EQ(o.code, 4);
+    EXPECT_EQ(
+        o.errors,
+        "lumaflip: 1 file exists and was not overwritten: add -y to overwrite or -n to skip\n");
+    EXPECT_EQ(dir.entries(), 1u);
+    EXPECT_EQ(ReadText(dir.file("shot2.png")), "old");
+}
+
+// Closed standard streams: nothing the program writes to them may land in a file it opens.
+TEST(CommandLine, ClosedStandardStreamsLeaveTheOutputWhole) {
+    TempDir dir;
+    const std::string command = "cd " + ShellQuote(dir.path().string()) + " && " +
+                                ShellQuote(LUMAFLIP_CLI) + " " + Clip("keyframes_2s.mp4") +
+                                " -o clip.gif <&- >&- 2>&-";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    DecodedGif gif = DecodeGifFile(dir.file("clip.gif"));
+    EXPECT_EQ(gif.pictures.size(), 5u);
+}
+
+namespace {
+
+struct SignalRun {
+    int status = 0;
+    timespec signalled{}; // when the last signal went
+};
+
+bool HasTemporary(const fs::path& folder, const std::string& besides = {}) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string()[0] == '.' && entry.path() != besides) return true;
+    return false;
+}
+
+// Runs the program in folder and sends the signals, one after the other, as soon as a
+// temporary file stands in the folder.
+SignalRun RunAndSignal(const std::string& arguments, const fs::path& folder,
+                       const std::vector<int>& signals, const std::string& stale) {
+    SignalRun run;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        const std::string command = "exec " + ShellQuote(LUMAFLIP_CLI) + " " + arguments +
+                                    " </dev/null >/dev/null 2>/dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    while (!HasTemporary(folder, stale) && waitpid(child, &run.status, WNOHANG) == 0) usleep(1000);
+    for (int signal : signals) {
+        kill(child, signal);
+        clock_gettime(CLOCK_REALTIME, &run.signalled);
+    }
+    waitpid(child, &run.status, 0);
+    return run;
+}
+
+bool ChangedAfter(const fs::path& file, const timespec& when) {
+    struct stat st {};
+    lstat(file.c_str(), &st);
+    return st.st_ctim.tv_sec > when.tv_sec ||
+           (st.st_ctim.tv_sec == when.tv_sec && st.st_ctim.tv_nsec > when.tv_nsec);
+}
+
+} // namespace
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT stop a run alike: exit 128 + the signal, no file renamed
+// over its target after the signal, no temporary file left, also after a second signal. A
+// temporary file a killed run left for the same target goes with the next run.
+TEST(CommandLine, SignalsStopWithoutReplacingAndLeaveNoTemporary) {
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string arguments;
+        std::vector<int> signals;
+        int exitCode; // -1: ended by the second signal
+    };
+    const std::string big = Clip("h264_300.mp4") + " -y --width 1280 ";
+    const Case cases[] = {
+        {"GIF, terminal closed",
+         "a.gif",
+         big + "-o a.gif --fps 5 --gif-quality windows256",
+         {SIGHUP},
+         129},
+        {"TV Wall", "wall.png", big + "-o wall.png --tv-wall 6x6", {SIGTERM}, 143},
+        {"stills", "s000.png", big + "-o s.png --fps 10", {SIGQUIT}, 131},
+        {"stills, twice", "s007.png", big + "-o s.png --fps 10", {SIGINT, SIGINT}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // Every target exists: whatever is renamed shows in its change time.
+        for (const char* name : {"a.gif", "wall.png"}) std::ofstream(dir.file(name)) << "old";
+        for (int i = 0; i < 121; ++i)
+            std::ofstream(dir.file("s" +
+                                   std::string(i < 10    ? "00"
+                                               : i < 100 ? "0"
+                                                         : "") +
+                                   std::to_string(i) + ".png"))
+                << "old";
+        // What a killed run of the same target left.
+        const std::string stale = TemporaryNameFor(dir.file(c.target), 4194304, 0);
+        std::ofstream(stale) << "part";
+        usleep(20000);
+
+        const SignalRun run = RunAndSignal(c.arguments, dir.path(), c.signals, stale);
+        if (c.exitCode < 0) {
+            EXPECT_TRUE(WIFSIGNALED(run.status) || WIFEXITED(run.status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(run.status));
+            EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode);
+        }
+        EXPECT_FALSE(HasTemporary(dir.path()));
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_FALSE(ChangedAfter(entry.path(), run.signalled)) << entry.path();
+        EXPECT_EQ(ReadText(dir.file("a.gif")), "old");
+        EXPECT_EQ(ReadText(dir.file("wall.png")), "old");
+    }
+}
+
+// Damaged input is written as far as it goes, and said so; the exit stays 0. A picture that
+// does not decode leaves the names of the later ones as they would be.
+TEST(CommandLine, DamagedInputIsWrittenAndTold) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    Outcome o = Lumaflip(Clip("truncated_50.mp4") + " -o cut.gif --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("lumaflip: warning: the video ends at "), std::string::npos)
+        << o.errors;
+    EXPECT_NE(o.errors.find(" s, before the range's end (12 s); "), std::string::npos) << o.errors;
+    EXPECT_NE(o.errors.find(" of 13 pictures written"), std::string::npos) << o.errors;
+
+    fs::create_directory(dir.file("sound"));
+    fs::create_directory(dir.file("damaged"));
+    o = Lumaflip(Clip("mjpeg_10s.mov") + " -o sound/s.png --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_EQ(o.errors, "");
+    o = Lumaflip(Clip("mjpeg_10s_damaged.mov") + " -o damaged/s.png --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_NE(o.errors.find("pictures could not be decoded\n"), std::string::npos) << o.errors;
+    for (const char* later : {"s06.png", "s07.png", "s08.png", "s09.png"})
+        EXPECT_EQ(ReadText(dir.file(std::string("damaged/") + later)),
+                  ReadText(dir.file(std::string("sound/") + later)))
+            << later;
+}
+
+// Running out of memory is a typed outcome with its own message and exit 1, never an abort.
+TEST(CommandLine, RunningOutOfMemoryIsTold) {
+    TempDir dir;
+    // "Best Quality" keeps about 890 MB of frames here, under its own 1 GiB limit but far
+    // above what the process may have.
+    const std::string command = "cd " + ShellQuote(dir.path().string()) +
+                                " && ulimit -v 700000 && " + ShellQuote(LUMAFLIP_CLI) + " " +
+                                Clip("h264_300.mp4") +
+                                " -o big.gif --fps 20 --width 1280 --quiet 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+    EXPECT_EQ(errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << errors;
+    EXPECT_EQ(dir.entries(), 0u);
+}
+
+// Frames wait in the temporary folder: without one the animation fails as one file does, with
+// its reason, and nothing is left.
+TEST(CommandLine, AnimationWithoutATemporaryFolderFailsCleanly) {
+    TempDir dir;
+    const std::string command = "cd " + ShellQuote(dir.path().string()) +
+                                " && TMPDIR=/nonexistent " + ShellQuote(LUMAFLIP_CLI) + " " +
+                                Clip("h264.mp4") +
+                                " -o a.gif --gif-quality windows256 --quiet 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string errors;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 4) << errors;
+    EXPECT_EQ(errors, "lumaflip: 1 file could not be written: Cannot keep the frames in the "
+                      "temporary folder: No such file or directory\n");
+    EXPECT_EQ(dir.entries(), 0u);
+}

@@ -1,0 +1,226 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "controls/hint_label.h"
+#include "controls/sprite_cells.h"
+#include "controls/zup_button.h"
+#include "controls/zup_image.h"
+#include "platform/prompts.h"
+#include "skin/skin.h"
+#include "ui/dialogs/sure_form.h"
+
+namespace {
+
+void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void spoilFlags() {
+    DialogYes = 7;
+    DialogYesToAll = 7;
+    DialogCancelled = 7;
+}
+
+QImage normalCell(int row) {
+    return skin::DialogButtonSheet()
+        .copy(0, row, SpriteCellWidth, SpriteCellHeight)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+class SureFormTest : public ::testing::Test {
+protected:
+    void showMode(int mode, const QString& message = QStringLiteral("Sure?")) {
+        DialogMode = mode;
+        DialogMessage = message;
+        form.show();
+    }
+    Tsure_Form form;
+};
+
+TEST_F(SureFormTest, CreationClearsTheFlagsAndMode) {
+    spoilFlags();
+    DialogMode = 2;
+    Tsure_Form fresh;
+    EXPECT_EQ(DialogMode, 0);
+    EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
+    EXPECT_EQ(fresh.size(), QSize(363, 197));
+}
+
+TEST_F(SureFormTest, EachModeShowsItsButtonsAtTheirPlaces) {
+    struct Case {
+        int mode;
+        std::vector<std::pair<TZUPImage*, int>> shown; // button, left
+    };
+    const Case cases[] = {
+        {0, {{form.OK_button, 96}, {form.cancel_button, 192}}},
+        {1, {{form.OK_button, 142}}},
+        {2,
+         {{form.OK_button, 32},
+          {form.YESALL_button, 107},
+          {form.NO_button, 182},
+          {form.cancel_button, 257}}},
+    };
+    const std::pair<TZUPImage*, int> all[] = {{form.OK_button, SpriteRowOk},
+                                              {form.cancel_button, SpriteRowCancel},
+                                              {form.YESALL_button, SpriteRowYesAll},
+                                              {form.NO_button, SpriteRowNo}};
+    for (const Case& c : cases) {
+        showMode(c.mode);
+        for (auto [button, row] : all) {
+            auto it = std::find_if(c.shown.begin(), c.shown.end(),
+                                   [&](auto& s) { return s.first == button; });
+            const bool expected = it != c.shown.end();
+            EXPECT_EQ(button->isVisible(), expected) << "mode " << c.mode << " row " << row;
+            if (expected) {
+                EXPECT_EQ(button->pos(), QPoint(it->second, 148)) << "mode " << c.mode;
+            }
+            EXPECT_EQ(button->Canvas().convertToFormat(QImage::Format_RGB32), normalCell(row));
+        }
+        form.hide();
+    }
+}
+
+TEST_F(SureFormTest, MessageBreaksLinesAtCarriageReturns) {
+    showMode(0, QStringLiteral("  clip.gif\ralready exist,overwrite currently file?"));
+    EXPECT_EQ(form.Label1->text(), "  clip.gif\nalready exist,overwrite currently file?");
+    EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
+}
+
+// A failure names a path and a reason: every word of it shows inside the frame, above the
+// buttons and their rule, while the short messages keep their blanks, lines and place.
+TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
+    const QString finished = QStringLiteral("                 Generation process finish!\r"
+                                            "         Do you want to open destination folder?");
+    showMode(0, finished);
+    EXPECT_EQ(form.Label1->text(), QString(finished).replace('\r', '\n'));
+    EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
+    form.hide();
+
+    const QString failure = QStringLiteral(
+        "12 files could not be written: Cannot write \"/media/anna/Holiday 2024/"
+        "a_folder_name_much_longer_than_the_dialog_is_wide/beach00.png\": Read-only file system");
+    showMode(1, failure);
+    const QRect at = form.Label1->geometry();
+    EXPECT_GE(at.left(), 56);
+    EXPECT_LE(at.right(), form.width() - 14);
+    EXPECT_GE(at.top(), 32);
+    EXPECT_LE(at.bottom(), 130); // above the rule over the buttons
+    const QRect needed =
+        form.Label1->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, form.Label1->text());
+    EXPECT_LE(needed.width(), at.width());
+    EXPECT_LE(needed.height(), at.height());
+    EXPECT_EQ(form.Label1->text().remove('\n').remove(' ').toStdString(),
+              QString(failure).remove(' ').toStdString());
+}
+
+TEST_F(SureFormTest, ButtonsSetTheFlagsAndClose) {
+    struct Case {
+        const char* name;
+        QWidget* button;
+        uint8_t yes, yesToAll, cancelled;
+    };
+    const Case cases[] = {
+        {"OK", form.OK_button, 1, 0, 0},     {"Yes all", form.YESALL_button, 1, 1, 0},
+        {"No", form.NO_button, 0, 0, 0},     {"Cancel", form.cancel_button, 0, 0, 1},
+        {"close", form.ZUPButton2, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        spoilFlags(); // showing clears them
+        showMode(2);
+        click(c.button);
+        EXPECT_FALSE(form.isVisible()) << c.name;
+        EXPECT_EQ(DialogYes, c.yes) << c.name;
+        EXPECT_EQ(DialogYesToAll, c.yesToAll) << c.name;
+        EXPECT_EQ(DialogCancelled, c.cancelled) << c.name;
+    }
+}
+
+TEST_F(SureFormTest, RightClickChangesNothing) {
+    showMode(2);
+    for (TZUPImage* b : {form.OK_button, form.YESALL_button, form.NO_button, form.cancel_button}) {
+        const QImage before = b->Canvas();
+        click(b, Qt::RightButton);
+        EXPECT_EQ(b->Canvas(), before);
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
+}
+
+TEST_F(SureFormTest, ModalRunEndsOnOk) {
+    DialogMode = 1;
+    QTimer::singleShot(0, &form, [this] { click(form.OK_button); });
+    form.exec();
+    EXPECT_EQ(DialogYes, 1);
+    EXPECT_EQ(DialogCancelled, 0);
+}
+
+TEST(SureFormCentring, CentresOverTheCallerByIntegerHalves) {
+    Tsure_Form form;
+    QWidget caller;
+    caller.setGeometry(100, 50, 790, 531);
+    form.CentreOver(&caller);
+    const QRect owner = caller.frameGeometry();
+    EXPECT_EQ(form.pos(), QPoint(owner.left() + 395 - 181, owner.top() + 265 - 98));
+}
+
+// Records what the dialog looked like while it was open, then answers Cancel.
+class RecordingPrompts : public platform::PromptHandler {
+public:
+    int execModal(QDialog& dialog) override {
+        auto& form = static_cast<Tsure_Form&>(dialog);
+        wasHidden = !form.isVisible();
+        position = form.pos();
+        tooltip = form.Label1->toolTip();
+        showHint = form.Label1->ShowHint();
+        form.show();
+        message = form.Label1->text();
+        click(form.cancel_button);
+        return form.result();
+    }
+    bool wasHidden = false;
+    QPoint position;
+    QString tooltip;
+    bool showHint = false;
+    QString message;
+};
+
+TEST(SureFormCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen) {
+    const QString name41 = QString(37, QLatin1Char('a')) + ".gif";
+    const QString name40 = name41.mid(1);
+    EXPECT_EQ(DialogFileName(name40), name40);
+    EXPECT_EQ(DialogFileName(name41), name41.left(40) + "...");
+
+    Tsure_Form form;
+    QWidget caller;
+    caller.setGeometry(0, 0, 500, 300);
+    RecordingPrompts prompts;
+    platform::ScopedPromptHandler scope(&prompts);
+    form.show();
+    ShowSureForm(form, &caller, 2, DialogFileName(name41) + "\ralready exist", name41);
+
+    EXPECT_TRUE(prompts.wasHidden);
+    const QRect owner = caller.frameGeometry();
+    EXPECT_EQ(prompts.position, QPoint(owner.left() + 250 - 181, owner.top() + 150 - 98));
+    EXPECT_TRUE(prompts.showHint);
+    EXPECT_EQ(prompts.tooltip, name41);
+    // Forty wide letters are wider than the dialog in this font: the name wraps, whole.
+    EXPECT_EQ(prompts.message.remove('\n'), name41.left(40) + "...already exist");
+    EXPECT_FALSE(form.Label1->ShowHint());
+    EXPECT_EQ(DialogMode, 2);
+    EXPECT_EQ(DialogCancelled, 1);
+
+    ShowSureForm(form, &caller, 2, DialogFileName(name40), name40);
+    EXPECT_FALSE(prompts.showHint);
+}
+
+} // namespace

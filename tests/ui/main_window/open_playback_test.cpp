@@ -1,0 +1,310 @@
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "controls/picture_box.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/playback.h"
+#include "video_window_fixture.h"
+
+namespace {
+
+constexpr int64_t kFrame = 40000; // 25 pictures a second
+
+QColor displayPixel(int x, int y) {
+    return Form1->display->picture().pixelColor(x, y);
+}
+
+TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
+    struct Case {
+        const char* fixture;
+        const char* duration;
+        const char* frames;
+        const char* size;
+        const char* aspect;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"h264.mp4", "00:00:02:000", "50", "64 x 48", "1.33 : 1", "25 FPS"},
+        // A real rate above 30 is kept.
+        {"rate60.mp4", "00:00:01:000", "60", "64 x 48", "1.33 : 1", "60 FPS"},
+        // Stored turned: shown and sized upright.
+        {"rotate90.mp4", "00:00:01:000", "25", "48 x 64", ".75 : 1", "25 FPS"},
+        // 640 x 360 with pixels a third wider than high.
+        {"sar4x3.mp4", "00:00:01:000", "25", "853 x 360", "2.37 : 1", "25 FPS"},
+        {"portrait_1080x1920.mp4", "00:00:00:500", "15", "1080 x 1920", ".56 : 1", "30 FPS"},
+        // Matroska: the stream gives no duration of its own.
+        {"keyframes_2s.mkv", "00:00:05:000", "125", "64 x 48", "1.33 : 1", "25 FPS"},
+        {"spaces 'single' \"double\" ünï.mp4", "00:00:02:000", "50", "64 x 48", "1.33 : 1",
+         "25 FPS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        open(c.fixture);
+        EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath(c.fixture)));
+        EXPECT_EQ(Form1->duration_info->text(), c.duration);
+        EXPECT_EQ(Form1->frame_info->text(), c.frames);
+        EXPECT_EQ(Form1->size_info->text(), c.size);
+        EXPECT_EQ(Form1->aspect_info->text(), c.aspect);
+        EXPECT_EQ(Form1->fps_info->text(), c.rate);
+        EXPECT_EQ(Form1->work_info->text(), c.duration);
+        EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
+        EXPECT_EQ(Form1->ComboBox2->currentIndex(), 0);
+        const QStringList size = QString::fromLatin1(c.size).split(" x ");
+        EXPECT_EQ(Form1->pic_width->value(), size[0].toInt());
+        EXPECT_EQ(Form1->pic_height->value(), size[1].toInt());
+        EXPECT_EQ(Form1->CheckBox5->text(), QStringLiteral("  Constrain Proportion  ") + c.aspect);
+        EXPECT_EQ(Form1->Panel1->x(), 274);
+        EXPECT_EQ(Form1->Panel2->x(), 481);
+        for (QWidget* on : {Form1->PLAY_BUTTON, Form1->PREV_BUTTON, Form1->NEXT_BUTTON,
+                            Form1->CAP_BUTTON, Form1->OPEN_BUTTON})
+            EXPECT_TRUE(on->isEnabled());
+        EXPECT_FALSE(Form1->PAUSE_BUTTON->isEnabled());
+        EXPECT_FALSE(Form1->STOP_BUTTON->isEnabled());
+        EXPECT_FALSE(Form1->display->picture().isNull());
+        EXPECT_TRUE(prompts.dialogs.empty());
+    }
+    EXPECT_EQ(Form1->total_info->text(), "Total about:3 frames.");
+    EXPECT_EQ(trio(false), QStringList({"00", "00", "02"}));
+    // The open dialog offers the ten types with "All Media" chosen.
+    ASSERT_FALSE(prompts.fileRequests.empty());
+    EXPECT_EQ(prompts.fileRequests.back().filters.size(), 10u);
+    EXPECT_EQ(prompts.fileRequests.back().filterIndex, 9);
+}
+
+TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
+    // The upright portrait picture fills the display's height, with bars left and right.
+    open("rotate90.mp4");
+    EXPECT_EQ(Form1->FrameBitmap->width(), 48);
+    EXPECT_EQ(Form1->FrameBitmap->height(), 64);
+    EXPECT_EQ(displayPixel(20, 159), QColor(Qt::black));
+    EXPECT_NE(displayPixel(239, 159), QColor(Qt::black));
+
+    // 853 x 360 fills the width: bars of 58 rows above and below.
+    open("sar4x3.mp4");
+    EXPECT_EQ(displayPixel(239, 57), QColor(Qt::black));
+    EXPECT_NE(displayPixel(239, 60), QColor(Qt::black));
+}
+
+TEST_F(VideoWindow, AFileThatCannotBeOpenedLeavesTheNoVideoState) {
+    for (const char* bad : {"random.avi", "empty.mp4"}) {
+        SCOPED_TRACE(bad);
+        open("h264.mp4");
+        prompts.dialogs.clear();
+        open(bad);
+        ASSERT_EQ(prompts.dialogs.size(), 1u);
+        EXPECT_EQ(prompts.dialogs[0].mode, 1);
+        EXPECT_EQ(prompts.dialogs[0].message, "       Can not be recognize the video format!");
+        EXPECT_EQ(state().TotalFrames, 0);
+        EXPECT_TRUE(Form1->path->text().isEmpty());
+        for (QLabel* info :
+             {Form1->duration_info, Form1->frame_info, Form1->size_info, Form1->aspect_info,
+              Form1->fps_info, Form1->work_info, Form1->total_info})
+            EXPECT_TRUE(info->text().isEmpty()) << info->text().toStdString();
+        for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
+                                Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
+            EXPECT_FALSE(player->isEnabled());
+        EXPECT_TRUE(Form1->display->picture().isNull());
+        EXPECT_TRUE(Form1->OPEN_BUTTON->isEnabled());
+    }
+}
+
+// The conversion refuses it later; opening only shows what little there is.
+TEST_F(VideoWindow, AnAudioFileOpensWithoutAPicture) {
+    open("audio.wav");
+    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_EQ(Form1->size_info->text(), "-1 x -1");
+    EXPECT_EQ(Form1->fps_info->text(), "1 FPS");
+    EXPECT_TRUE(Form1->aspect_info->text().isEmpty());
+    EXPECT_TRUE(Form1->display->picture().isNull());
+    EXPECT_EQ(Form1->pic_width->value(), 0);
+}
+
+TEST_F(VideoWindow, CancellingTheDialogChangesNothing) {
+    open("h264.mp4");
+    prompts.openAnswer.clear();
+    Form1->Opening().OPEN_BUTTONClick();
+    EXPECT_EQ(state().TotalFrames, 50);
+    EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
+    EXPECT_TRUE(Form1->OPEN_BUTTON->isEnabled());
+}
+
+TEST_F(VideoWindow, TypingIntoThePathOnlyShowsTheHint) {
+    open("h264.mp4");
+    Form1->path->setFocus();
+    QTest::keyClicks(Form1->path, "x");
+    EXPECT_EQ(prompts.messages, QStringList{"Please click 'Open' button to load your video."});
+    EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
+}
+
+TEST_F(VideoWindow, PlayStopsAtTheRangeEndAndAgainAtOnce) {
+    open("h264.mp4");
+    Form1->ES_EDIT->setText("01"); // the range ends at 1 s
+    Form1->Playback().STOP_BUTTONClick();
+    Form1->PLAY_BUTTONClick();
+    const int64_t stoppedAt = preview().CurrentTimeUs();
+    EXPECT_GE(stoppedAt, 1000000);
+    EXPECT_LT(stoppedAt, 1000000 + 2 * kFrame);
+    EXPECT_TRUE(Form1->PLAY_BUTTON->isEnabled());
+    EXPECT_FALSE(Form1->PAUSE_BUTTON->isEnabled());
+    EXPECT_TRUE(Form1->STOP_BUTTON->isEnabled());
+    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_TRUE(preview().StopFlag);
+
+    Form1->PLAY_BUTTONClick();
+    EXPECT_EQ(preview().CurrentTimeUs(), stoppedAt);
+
+    Form1->Playback().STOP_BUTTONClick();
+    EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
+    EXPECT_FALSE(Form1->STOP_BUTTON->isEnabled());
+    EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
+}
+
+TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
+    open("h264.mp4");
+    // An edit that takes the key and a read-only one that passes it on to its parents: each
+    // press must run one handler exactly once.
+    for (QLineEdit* edit : {Form1->SH_EDIT, Form1->path}) {
+        SCOPED_TRACE(edit == Form1->path ? "path" : "SH_EDIT");
+        Form1->Playback().STOP_BUTTONClick();
+        edit->setFocus();
+        bool playing = false;
+        QTimer::singleShot(150, Form1, [&] {
+            playing = !preview().StopFlag && Form1->PAUSE_BUTTON->isEnabled();
+            QTest::keyClick(edit, Qt::Key_Space);
+        });
+        QTest::keyClick(edit, Qt::Key_Space);
+        EXPECT_TRUE(playing);
+        EXPECT_TRUE(preview().StopFlag);
+        const int64_t pausedAt = preview().CurrentTimeUs();
+        EXPECT_GT(pausedAt, 0);
+        EXPECT_LT(pausedAt, 1900000); // paused before the end
+    }
+    prompts.messages.clear();
+}
+
+// Space is the player's key while a video is open: the button, box or list that has the focus
+// does not also take it as its own press (the lock switched, "TV Wall" chosen, the list opened,
+// the range start set, the spacing's number replaced by a blank).
+TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
+    open("h264.mp4");
+    int lockSwitched = 0;
+    QObject::connect(Form1->CheckBox5, &QCheckBox::toggled, [&] { ++lockSwitched; });
+    QWidget* const controls[] = {Form1->CheckBox5, Form1->RadioButton2, Form1->ComboBox1,
+                                 Form1->SpeedButton1, Form1->space_info};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        Form1->Playback().STOP_BUTTONClick();
+        control->setFocus();
+        // As Tab leaves a number field: all of it selected, for a typed key to replace.
+        if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) number->selectAll();
+        bool playing = false;
+        QTimer::singleShot(150, Form1, [&] {
+            playing = !preview().StopFlag;
+            QTest::keyClick(control, Qt::Key_Space);
+        });
+        QTest::keyClick(control, Qt::Key_Space);
+        EXPECT_TRUE(playing);
+        EXPECT_TRUE(preview().StopFlag);
+    }
+    EXPECT_EQ(lockSwitched, 0);
+    EXPECT_FALSE(Form1->RadioButton2->isChecked());
+    EXPECT_FALSE(Form1->ComboBox1->view()->isVisible());
+    EXPECT_EQ(state().StartUs, 0);
+    EXPECT_EQ(Form1->space_info->text(), "8");
+}
+
+TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
+    open("h264.mp4");
+    EXPECT_EQ(Form1->FAVProbe->FramePtsUs(), 0);
+    Form1->Playback().NEXT_BUTTONClick();
+    EXPECT_EQ(Form1->FAVProbe->FramePtsUs(), kFrame);
+    EXPECT_EQ(preview().CurrentTimeUs(), kFrame);
+
+    // Below 0.8 s there is nothing to go back to.
+    const int64_t before = preview().CurrentTimeUs();
+    Form1->Playback().PREV_BUTTONClick();
+    EXPECT_EQ(preview().CurrentTimeUs(), before);
+
+    Form1->Playback().PaintBox1MouseDown(6 + 166); // frame 40, 1.6 s
+    const int64_t now = preview().CurrentTimeUs();
+    Form1->Playback().PREV_BUTTONClick();
+    const int64_t back = preview().CurrentTimeUs();
+    EXPECT_GE(back, now - 800000);
+    EXPECT_LE(back, now - 800000 + 2 * kFrame);
+    EXPECT_EQ(trio(false), QStringList({"00", "00", "02"}));
+}
+
+TEST_F(VideoWindow, TimelineClickSeeksAndFills) {
+    open("h264.mp4");
+    Form1->Playback().PaintBox1MouseDown(6 + 104); // index 25 of 50: 1 s
+    EXPECT_EQ(state().CurrentFrameIndex, 25);
+    EXPECT_EQ(trio(true), QStringList({"00", "00", "01"}));
+    EXPECT_GE(preview().CurrentTimeUs(), 1000000);
+    EXPECT_LE(preview().CurrentTimeUs(), 1000000 + 2 * kFrame);
+    const QImage& timeline = Form1->PaintBox1->picture();
+    const QColor fill = Form1->Image2.pixelColor(0, 7);
+    EXPECT_EQ(timeline.pixelColor(6 + 103, 7), fill);
+    EXPECT_NE(timeline.pixelColor(6 + 105, 7), fill);
+
+    // The first pixel of the track is time 0; left of it nothing happens.
+    QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, QPoint(6, 7));
+    EXPECT_EQ(state().CurrentFrameIndex, 0);
+    EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
+    Form1->Playback().PaintBox1MouseDown(3);
+    EXPECT_EQ(state().CurrentFrameIndex, 0);
+
+    // Inside the first key-frame interval (a key frame every 12 pictures) the seek lands on the
+    // first picture, at time 0, and still decodes on to the target.
+    Form1->Playback().PaintBox1MouseDown(6 + 41); // frame 10, 0.4 s
+    EXPECT_EQ(state().CurrentFrameIndex, 10);
+    EXPECT_GE(preview().CurrentTimeUs(), 400000);
+    EXPECT_LE(preview().CurrentTimeUs(), 400000 + 2 * kFrame);
+
+    // Right of the track: the last frame, not beyond the video.
+    Form1->Playback().PaintBox1MouseDown(218);
+    EXPECT_EQ(state().CurrentFrameIndex, 50);
+}
+
+TEST_F(VideoWindow, HeldEscapeCutsASeekShort) {
+    open("keyframe_once.mp4"); // 4 s with a single key frame: every seek decodes from 0
+    Form1->SH_EDIT->setFocus();
+    auto escape = [](QEvent::Type type) {
+        QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(Form1->SH_EDIT, &key);
+    };
+    QTimer::singleShot(20, Form1, [&] { escape(QEvent::KeyPress); });
+    Form1->Playback().PaintBox1MouseDown(6 + 155); // 3 s
+    EXPECT_TRUE(preview().EscapeHeld);
+    EXPECT_LT(Form1->FAVProbe->FramePtsUs(), 3000000);
+    EXPECT_EQ(trio(true), QStringList({"00", "00", "00"})); // the click's updates are skipped
+    escape(QEvent::KeyRelease);
+    EXPECT_FALSE(preview().EscapeHeld);
+}
+
+TEST_F(VideoWindow, CloseDuringPlaybackWaitsForTheLoop) {
+    open("h264.mp4");
+    bool sourceDuringLoop = false;
+    QTimer::singleShot(100, Form1, [&] {
+        Form1->close();
+        sourceDuringLoop = Form1->FAVProbe != nullptr;
+    });
+    Form1->PLAY_BUTTONClick();
+    EXPECT_TRUE(sourceDuringLoop);
+    EXPECT_TRUE(Form1->FAVProbe); // released from the event loop, after this handler
+    EXPECT_LT(preview().CurrentTimeUs(), 1900000);
+    QApplication::processEvents();
+    EXPECT_FALSE(Form1->FAVProbe);
+    EXPECT_TRUE(Form1->released());
+}
+
+} // namespace

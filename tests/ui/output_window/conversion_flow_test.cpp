@@ -1,0 +1,428 @@
+// From a loaded clip to written files, entirely through the windows: RUN and its progress
+// window, the strip, the output window and its questions, answered through the prompt seam.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "conversion_prompts.h"
+#include "engine/job/output_settings.h"
+#include "fixture_videos.h"
+#include "imaging_test_support.h"
+#include "support/gif_reader.h"
+#include "support/recording_desktop.h"
+#include "ui/main_window/open_video.h"
+#include "ui/main_window/playback.h"
+#include "ui/main_window/preview.h"
+#include "ui/output_window/frame_strip.h"
+
+namespace fs = std::filesystem;
+using Answer = ConversionPrompts::Answer;
+
+namespace {
+
+// A name as users give them: spaces, quotes, accents, and long enough to be cut in a question.
+const std::string kClipBase = "a holiday by the sea, \u201csecond\u201d day, \u00e9vening";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ConversionFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateForms();
+        RUN_FORM->ExeFolder = folder.path().string() + "/";
+        Form1->show();
+    }
+    void TearDown() override { DestroyForms(); }
+
+    // Opens a copy of the clip in the test's folder, with the range and images per second.
+    void Open(const std::string& clip, double startSeconds, double endSeconds, double ips) {
+        video = folder.file(kClipBase + ".mp4");
+        fs::copy_file(FixturePath(clip), video, fs::copy_options::overwrite_existing);
+        Form1->Opening().OpenFile(QString::fromStdString(video));
+        ASSERT_TRUE(Form1->Preview().Loaded()) << clip;
+        VideoState& state = Form1->Preview().State;
+        state.StartUs = static_cast<int64_t>(startSeconds * 1e6);
+        state.EndUs = static_cast<int64_t>(endSeconds * 1e6);
+        Form1->IPS->setValue(ips);
+    }
+    std::string Output(const std::string& tail) const { return folder.file(kClipBase + tail); }
+    // Sets the output window's format and, when given, "To Folder " with that folder.
+    static void Choose(OutputFormat format, std::optional<QString> toFolder = {}) {
+        RUN_FORM->ComboBox1->setCurrentIndex(static_cast<int>(format));
+        if (!toFolder) {
+            RUN_FORM->RadioButton1->setChecked(true);
+        } else {
+            RUN_FORM->RadioButton2->setChecked(true);
+            RUN_FORM->Edit1->setText(*toFolder);
+        }
+    }
+    static TFrameList& Frames() { return Form1->FrameList; }
+
+    imaging_test::TempDir folder;
+    std::string video;
+    ConversionPrompts prompts;
+    platform::ScopedPromptHandler scopedPrompts{&prompts};
+    RecordingDesktop desktop;
+    platform::ScopedDesktopHandler scopedDesktop{&desktop};
+};
+
+TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
+    Open("h264_300.mp4", 6, 9, 5); // 25 pictures a second, every fifth kept
+    bool checked = false;
+    prompts.OnOutputWindow = [&] {
+        checked = true;
+        // 5 s of lead-in reserve, 3 s of range and its end picture, a tail after it.
+        EXPECT_EQ(Frames().FirstSelected, 25);
+        EXPECT_EQ(Frames().SelectedCount, 16);
+        EXPECT_GT(Frames().LastIndex, Frames().LastSelected);
+        EXPECT_EQ(RUN_FORM->Label17->text(), "Total 16 frames.");
+        EXPECT_EQ(RUN_FORM->PaintBox2->width(), 1600);
+        // 160 right of the main window and 50 above it, but never above the screen's top.
+        EXPECT_EQ(RUN_FORM->x(), Form1->x() + 160);
+        EXPECT_EQ(RUN_FORM->y(),
+                  std::max(Form1->y() - 50, Form1->screen()->availableGeometry().top()));
+        EXPECT_TRUE(RUN_FORM->Timer2.isActive());
+        EXPECT_FALSE(RUN_FORM->ZUPButton7->isEnabled());
+        EXPECT_TRUE(RUN_FORM->ZUPButton8->isEnabled());
+        EXPECT_EQ(RUN_FORM->CycleTimes->currentIndex(), 0);
+
+        // The preview steps over the first selected entry, then shows the next ones.
+        RUN_FORM->Preview.Rewind();
+        RUN_FORM->Timer2Timer();
+        EXPECT_EQ(RUN_FORM->PaintBox3->Shown(), ThumbnailImage(Frames()[26].Thumbnail));
+
+        // An edit at the end scrolls the strip to its end and keeps the preview running.
+        RUN_FORM->ZUPButton12Click();
+        EXPECT_EQ(Frames().SelectedCount, 6);
+        EXPECT_EQ(RUN_FORM->Label17->text(), "Total 6 frames.");
+        EXPECT_EQ(RUN_FORM->PaintBox2->width(), 600);
+        EXPECT_EQ(RUN_FORM->Preview.Position, 0);
+        EXPECT_TRUE(RUN_FORM->Timer2.isActive());
+        RUN_FORM->ZUPButton9Click(); // ten more from the lead-in reserve
+        EXPECT_EQ(Frames().FirstSelected, 15);
+        EXPECT_EQ(RUN_FORM->ScrollBox1->horizontalScrollBar()->value(), 0);
+    };
+    Form1->RUN_BUTTONClick();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(prompts.OutputWindowClosed);
+    // RUN shows the range's first picture and its time.
+    EXPECT_EQ(Form1->SS_EDIT->text(), "06");
+}
+
+TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
+    Open("h264_300.mp4", 6, 8, 5); // 11 frames
+    prompts.OnOutputWindow = [&] {
+        RUN_FORM->ZUPButton6Click(); // 10 frames
+        Choose(OutputFormat::AnimatedGif);
+        RUN_FORM->ani_delay->setText(QStringLiteral("0.25"));
+        RUN_FORM->CycleTimes->setCurrentIndex(2); // "2 Times"
+        RUN_FORM->CycleTimesSelect();
+        EXPECT_EQ(RUN_FORM->LoopCount, 1);
+        prompts.Answers = {Answer::Ok}; // open the folder
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_FALSE(RUN_FORM->Timer2.isActive()); // the run stops the preview
+        EXPECT_TRUE(RUN_FORM->ZUPButton7->isEnabled());
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_TRUE(prompts.OutputWindowClosed);
+
+    const std::string gif = Output(".gif");
+    const DecodedGif decoded = DecodeGifFile(gif);
+    EXPECT_EQ(decoded.pictures.size(), 10u);
+    EXPECT_EQ(decoded.delays, std::vector<int>(10, 25));
+    EXPECT_EQ(decoded.screenWidth, 320);
+    // The looping block: sub-block of 3 bytes, 1, then one repeat (little-endian).
+    EXPECT_NE(ReadText(gif).find("NETSCAPE2.0\x03\x01\x01\x00", 0, 15), std::string::npos);
+
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 0);
+    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kFinishedQuestion));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(fs::path(QUrl(desktop.opened[0]).toLocalFile().toStdString()), folder.path() / "");
+    EXPECT_EQ(Form1->LastOutputPath, QString::fromStdString(gif));
+    EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
+}
+
+// The caption under the gauge says what the run does now: a second run asking whether to
+// replace the animation does not still read "Saving" from the first.
+TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
+    Open("h264_300.mp4", 0, 1, 5);
+    QString captionAtQuestion;
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::AnimatedGif);
+        RUN_FORM->ComboBox2->setCurrentIndex(1); // "Windows 256 Colors"
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_NE(RUN_FORM->Label4->text(), "Current Progress :");
+        const auto atName = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt,
+                                             [&] { captionAtQuestion = RUN_FORM->Label4->text(); });
+        RUN_FORM->ZUPButton1Click(); // the file exists: the question, answered No
+        QObject::disconnect(atName);
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_EQ(prompts.DialogsOfMode(2).size(), 1u);
+    EXPECT_EQ(captionAtQuestion, "Current Progress :");
+}
+
+TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
+    Open("h264_300.mp4", 0, 2, 5);                                  // 11 frames: numbers 00 to 10
+    const QString out = QString::fromStdString(folder.file("out")); // missing: made by the run
+    const std::string first = folder.file("out/" + kClipBase + "00.png");
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::Png, out);
+        RUN_FORM->ZUPButton1Click();
+        ASSERT_EQ(imaging_test::Identify(first), "PNG 320 240 PseudoClass sRGB");
+        EXPECT_TRUE(fs::exists(folder.file("out/" + kClipBase + "10.png")));
+        EXPECT_FALSE(fs::exists(folder.file("out/" + kClipBase + "11.png")));
+        EXPECT_TRUE(prompts.Dialogs.empty() == false && prompts.Dialogs.back().mode == 0);
+
+        // Again into the same folder: No keeps the first file, Yes all replaces the rest.
+        { std::ofstream(first, std::ios::binary) << "kept"; }
+        const auto before = fs::last_write_time(folder.file("out/" + kClipBase + "05.png"));
+        prompts.Dialogs.clear();
+        prompts.Answers = {Answer::No, Answer::YesAll};
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_EQ(ReadText(first), "kept");
+        EXPECT_NE(fs::last_write_time(folder.file("out/" + kClipBase + "05.png")), before);
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_TRUE(prompts.OutputWindowClosed);
+
+    const auto questions = prompts.DialogsOfMode(2);
+    ASSERT_EQ(questions.size(), 2u);
+    const QString name = QString::fromStdString(kClipBase + "00.png");
+    EXPECT_EQ(questions[0].message,
+              name.left(40) + QStringLiteral("...\ralready exist,overwrite currently file?"));
+    EXPECT_EQ(questions[0].tooltip, name);
+    EXPECT_EQ(prompts.DialogsOfMode(0).size(), 1u); // the closing question of the second run
+}
+
+TEST_F(ConversionFlow, TvWallIsOnePictureOfTheGrid) {
+    Open("h264_300.mp4", 0, 2, 5);
+    Form1->RadioButton2->setChecked(true); // "TV Wall"
+    Form1->row_info->setValue(2);
+    Form1->col_info->setValue(3);
+    Form1->space_info->setValue(4);
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::Png);
+        RUN_FORM->ZUPButton1Click();
+    };
+    Form1->RUN_BUTTONClick();
+    ASSERT_TRUE(prompts.OutputWindowClosed);
+    // 3 x 320 + 4 x 4 by 2 x 240 + 3 x 4, and no numbered files.
+    EXPECT_EQ(imaging_test::Identify(Output(".png")), "PNG 976 492 PseudoClass sRGB");
+    EXPECT_FALSE(fs::exists(Output("00.png")));
+}
+
+TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
+    struct Case {
+        const char* how;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"start button", [] { RUN_FORM->ZUPButton1Click(); }},
+        {"close button", [] { RUN_FORM->ZUPButton2Click(); }},
+        {"Escape",
+         [] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(RUN_FORM, &escape);
+         }},
+        {"close box", [] { RUN_FORM->close(); }},
+    };
+    Open("h264_300.mp4", 0, 4, 5); // 21 frames
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString out = QString::fromStdString(folder.file(std::string("stop ") + c.how));
+        prompts.Dialogs.clear();
+        prompts.OnOutputWindow = [&] {
+            Choose(OutputFormat::Jpeg, out);
+            int names = 0;
+            const auto stopAtThird = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, [&] {
+                if (++names == 3) c.stop();
+            });
+            RUN_FORM->ZUPButton1Click();
+            QObject::disconnect(stopAtThird);
+            EXPECT_TRUE(RUN_FORM->isVisible());
+            EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
+            EXPECT_FALSE(RUN_FORM->GenerationBusy);
+        };
+        Form1->RUN_BUTTONClick();
+        EXPECT_TRUE(prompts.OutputWindowClosed);
+        const auto written = std::distance(fs::directory_iterator(out.toStdString()), {});
+        EXPECT_GE(written, 2);
+        EXPECT_LT(written, 21);
+        EXPECT_TRUE(prompts.Dialogs.empty()); // no closing question after a stop
+    }
+}
+
+TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
+    Open("h264_300.mp4", 0, 1, 5);
+    const std::string unwritable = geteuid() == 0 ? "/proc" : folder.file("read-only");
+    if (geteuid() != 0) {
+        // Root writes through permission bits; /proc takes no new files from anyone.
+        fs::create_directory(unwritable);
+        fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    struct Case {
+        QString folder;
+        OutputFormat format;
+        QString expected; // the start of the notice
+    };
+    const QString readOnly = QString::fromStdString(unwritable);
+    const Case cases[] = {
+        {QStringLiteral(""), OutputFormat::Png,
+         QStringLiteral("          Please select output folder!")},
+        {QString::fromStdString(folder.file("no such/deeper")), OutputFormat::Png,
+         QStringLiteral("          Error! current path is disabled!")},
+        {readOnly, OutputFormat::Png, QStringLiteral("6 files could not be written: ")},
+        // A failed animation is told, and not followed by "Generation process finish!".
+        {readOnly, OutputFormat::AnimatedGif, QStringLiteral("1 file could not be written: ")},
+    };
+    prompts.OnOutputWindow = [&] {
+        for (const Case& c : cases) {
+            prompts.Dialogs.clear();
+            Choose(c.format, c.folder);
+            RUN_FORM->ZUPButton1Click();
+            ASSERT_EQ(prompts.Dialogs.size(), 1u) << c.expected.toStdString();
+            EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+            EXPECT_TRUE(prompts.Dialogs[0].message.startsWith(c.expected))
+                << prompts.Dialogs[0].message.toStdString();
+            EXPECT_FALSE(RUN_FORM->GenerationBusy);
+        }
+    };
+    Form1->RUN_BUTTONClick();
+    EXPECT_TRUE(prompts.OutputWindowClosed);
+    EXPECT_FALSE(fs::exists(folder.file("no such")));
+    if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
+    // The press was saved even though the run ended at once.
+    EXPECT_NE(ReadText(folder.file("Setup.ini")).find("OutputOption=1"), std::string::npos);
+}
+
+// A user who stops a run that seems stuck on a full or read-only disk still learns why.
+TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
+    Open("h264_300.mp4", 0, 4, 5); // 21 frames
+    const std::string unwritable = geteuid() == 0 ? "/proc" : folder.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(unwritable);
+        fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::Png, QString::fromStdString(unwritable));
+        int names = 0;
+        QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, RUN_FORM, [&] {
+            if (++names == 3) RUN_FORM->ZUPButton2Click();
+        });
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
+    };
+    Form1->RUN_BUTTONClick();
+    if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+    EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral(" could not be written: ")))
+        << prompts.Dialogs[0].message.toStdString();
+}
+
+TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
+    struct Case {
+        const char* how;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        {"Cancel", [] { Form_wait->Button1->click(); }},
+        {"close box", [] { Form_wait->close(); }},
+        {"Escape",
+         [] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(Form_wait, &escape);
+         }},
+    };
+    Open("h264_300.mp4", 0, 12, 25); // every picture: long enough to stop half way
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        bool opened = false;
+        prompts.OnOutputWindow = [&] { opened = true; };
+        prompts.OnProgressWindow = [&] {
+            EXPECT_TRUE(Form_wait->isVisible());
+            EXPECT_TRUE(Form_wait->Extracting());
+            c.cancel();
+            EXPECT_TRUE(Form_wait->isVisible()); // it closes once the sampling has ended
+        };
+        Form1->RUN_BUTTONClick();
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(Form_wait->isVisible());
+        EXPECT_TRUE(Form_wait->LastResult.Cancelled);
+        EXPECT_GT(Frames().Count(), 0);
+        EXPECT_LT(Frames().Count(), 300);
+    }
+}
+
+// Sampling and writing decode far past the picture on the display; after RUN, Capture, Next and
+// Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
+TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
+    Open("h264_300.mp4", 6, 8, 5);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "written");
+        prompts.OnProgressWindow = [&] {
+            if (cancel) Form_wait->Button1->click();
+        };
+        prompts.OnOutputWindow = [&] {
+            Choose(OutputFormat::Jpeg);
+            RUN_FORM->ZUPButton1Click();
+        };
+        Form1->RUN_BUTTONClick();
+        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), 6000000);
+        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), 6000000 + 2 * 40000);
+    }
+}
+
+TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
+    Open("h264_300.mp4", 6, 7, 5);
+    bool ran = false;
+    prompts.OnOutputWindow = [&] { ran = true; };
+    // RUN pressed while the video plays: the play loop is still on the stack below it.
+    QTimer::singleShot(150, Form1, [] { Form1->RUN_BUTTONClick(); });
+    Form1->PLAY_BUTTONClick();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Form1->Preview().StopFlag);
+    EXPECT_EQ(Frames().FirstSelected, 25);
+    EXPECT_EQ(Frames().SelectedCount, 6);
+}
+
+TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
+    Form1->RUN_BUTTONClick();
+    EXPECT_EQ(prompts.Messages, QStringList{QStringLiteral("Please input video file.")});
+
+    Open("h264_300.mp4", 0, 12, 30);
+    // A rate and range no clip of the fixtures has: about 110000 thumbnails.
+    Form1->Preview().State.FrameRate = 1000;
+    Form1->Preview().State.EndUs = 3600000000LL;
+    prompts.Messages.clear();
+    Form1->RUN_BUTTONClick();
+    ASSERT_EQ(prompts.Messages.size(), 1);
+    EXPECT_TRUE(prompts.Messages[0].contains(QStringLiteral("40000")))
+        << prompts.Messages[0].toStdString();
+    EXPECT_EQ(prompts.OutputWindowResult, -1); // never opened
+    EXPECT_EQ(Frames().Count(), 0);
+}
+
+} // namespace
