@@ -47,7 +47,7 @@ void TForm1::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
     if (!FAVProbe || FAVProbe->VideoStreamCount() <= 0) {
-        platform::ShowMessage(this, QString::fromLatin1(kNoVideoMessage));
+        showMessageDialog(1, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
     if (path->text().isEmpty() || IPS->value() == 0) return;
@@ -56,7 +56,7 @@ void TForm1::RUN_BUTTONClick() {
     const JobSettings job = ReadJobSettings();
     const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
     if (!refusal.empty()) {
-        platform::ShowMessage(this, QString::fromStdString(refusal));
+        showMessageDialog(1, QString::fromStdString(refusal), {});
         return;
     }
     {

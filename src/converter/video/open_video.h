@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "converter/video/message_dialog.h"
+#include "converter/video/video_source.h"
 #include "platform/prompts.h"
 
 class TOutputSizeControls;
@@ -36,7 +39,7 @@ public:
     void ShowNoVideo();
 
 private:
-    bool loadVideo(const QString& fileName);
+    bool loadVideo(const QString& fileName, const std::string& libraries);
     void fillInformation();
     void restoreCursors();
 
@@ -47,4 +50,5 @@ private:
     TOutputSizeControls& outputSize_;
     MessageDialogCall dialog_;
     QString lastFolder_;
+    std::unique_ptr<TVideoSource> retired_; // the source a successful open replaced
 };
