@@ -443,6 +443,14 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
     ASSERT_TRUE(checked);
     Form1->repaint();
     EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after closing";
+
+    // RUN pressed while the video plays, the play loop still on the stack below it.
+    checked = false;
+    QTimer::singleShot(150, Form1, [] { Form1->RUN_BUTTONClick(); });
+    Form1->PLAY_BUTTONClick();
+    ASSERT_TRUE(checked);
+    Form1->repaint();
+    EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after playing";
 }
 
 TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
