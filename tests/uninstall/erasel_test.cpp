@@ -216,10 +216,10 @@ TEST_F(EraselTest, AnInstallFolderSwappedForALinkBeforeTheWorkerStartsIsRefused)
     EXPECT_EQ(workerCode, 1);
     EXPECT_EQ(TreeDifference(userFiles, Snapshot(user)), "");
     EXPECT_TRUE(fs::exists(folder + ".moved/Lumaflip"));
-    EXPECT_EQ(answers.asked.last(),
-              QString::fromStdString("Tip|The install folder \"" + folder +
-                                     "\" is a symbolic link, and Lumaflip removes nothing through "
-                                     "one. Nothing was removed."));
+    EXPECT_EQ(answers.asked.last().toStdString(),
+              "Tip|The install folder \"" + folder +
+                  "\" is a symbolic link, and Lumaflip removes nothing through "
+                  "one. Nothing was removed.");
     EXPECT_EQ(answers.icons.back(), QMessageBox::Critical);
     EXPECT_TRUE(browser.opened.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "controls/picture_box.h"
 #include "converter/conversion/output_settings.h"
 #include "converter/conversion/run_form.h"
 #include "converter/conversion/sampler.h"
@@ -59,6 +60,11 @@ void TForm1::RUN_BUTTONClick() {
         showMessageDialog(1, QString::fromStdString(refusal), {});
         return;
     }
+    // The display keeps the picture it shows (the range's start may well be black): the source
+    // moves for the sampling only, and comes back to that picture afterwards.
+    const int64_t shownUs = Preview().CurrentTimeUs();
+    const QImage shownPicture = display->picture();
+    const Bitmap shownFrame = FrameBitmap ? *FrameBitmap : Bitmap();
     {
         TPreview::BusyCursor busy(Preview());
         VideoState& state = Preview().State;
@@ -67,6 +73,8 @@ void TForm1::RUN_BUTTONClick() {
         Preview().PaintTimeline();
         Preview().WriteTrio(Marker::Start, job.StartUs);
     }
+    if (FrameBitmap) *FrameBitmap = shownFrame;
+    display->setPicture(shownPicture);
 
     progress_->VideoSource = FAVProbe.get();
     progress_->FrameList = &FrameList;
@@ -81,6 +89,6 @@ void TForm1::RUN_BUTTONClick() {
     // to it, so that Capture, Next and Play go on from what the user sees.
     if (!released_ && FAVProbe) {
         TPreview::BusyCursor busy(Preview());
-        Preview().SeekToTime(job.StartUs);
+        Preview().SeekToTime(shownUs >= 0 ? shownUs : job.StartUs);
     }
 }

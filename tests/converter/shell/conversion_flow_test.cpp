@@ -420,7 +420,8 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
     Open("h264_300.mp4", 2, 4, 5);
     Form1->repaint();
     const QImage before = Form1->display->grab().toImage();
-    ASSERT_FALSE(Form1->display->picture().isNull());
+    QImage shown = Form1->display->picture();
+    ASSERT_FALSE(shown.isNull());
     auto lit = [](const QImage& image) {
         int bright = 0;
         for (int y = 0; y < image.height(); y += 8)
@@ -431,13 +432,12 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
     bool checked = false;
     prompts.OnOutputWindow = [&] {
         checked = true;
-        Form1->repaint();
-        EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "while open";
+        // Not the range's start either: the very picture it showed.
+        EXPECT_EQ(Form1->display->picture(), shown) << "while open";
         RUN_FORM->Timer2Timer(); // the output window's own preview ticks
         Choose(OutputFormat::Png);
         RUN_FORM->ZUPButton1Click();
-        Form1->repaint();
-        EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after writing";
+        EXPECT_EQ(Form1->display->picture(), shown) << "after writing";
     };
     Form1->RUN_BUTTONClick();
     ASSERT_TRUE(checked);
@@ -446,7 +446,10 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
 
     // RUN pressed while the video plays, the play loop still on the stack below it.
     checked = false;
-    QTimer::singleShot(150, Form1, [] { Form1->RUN_BUTTONClick(); });
+    QTimer::singleShot(150, Form1, [&] {
+        shown = Form1->display->picture();
+        Form1->RUN_BUTTONClick();
+    });
     Form1->PLAY_BUTTONClick();
     ASSERT_TRUE(checked);
     Form1->repaint();
