@@ -66,10 +66,6 @@ RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path) {
     return RemoveEntryIn(folder, path, false);
 }
 
-bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path) {
-    return RemoveEntryIn(folder, path, true).outcome == Removal::Removed;
-}
-
 std::optional<OpenFolder> OpenFolder::Open(const std::string& path, const FolderId& expected) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -35,8 +35,6 @@ std::optional<FolderId> IdentifyFolder(const std::string& path);
 // while that folder is still `folder`, so that checks made earlier cannot be dodged by swapping
 // a folder on the way for a link. Failed when the folder changed.
 RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path);
-// RemoveEmptyFolder on the same terms.
-bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path);
 
 // A folder opened once, without following a link at its own name, whose entries are removed
 // relative to the descriptor: once open, swapping its name (or a subfolder's) for a link reaches

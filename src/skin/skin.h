@@ -53,7 +53,8 @@ QImage AboutBackground(); // 400 x 234; free for the version and link labels at 
 // ---- message dialog ----
 // 363 x 197; message at 56, 70; buttons in the band y 148..177. Notices and questions show an
 // information mark, failures an error mark.
-QImage MessageBackground(bool error = false);
+QImage MessageBackground();
+QImage ErrorMessageBackground();
 // The progress window: frame, title bar and panel, the panel from y 30 to height - 5.
 QImage ProgressBackground(int width, int height);
 

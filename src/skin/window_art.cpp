@@ -99,7 +99,9 @@ QImage AboutBackground() {
     return img;
 }
 
-QImage MessageBackground(bool error) {
+namespace {
+
+QImage MessageBackgroundWith(bool error) {
     QImage img = DialogFrame(363, 197, QStringLiteral("Lumaflip"));
     QPainter p(&img);
     BeginPainter(p);
@@ -110,6 +112,16 @@ QImage MessageBackground(bool error) {
     p.fillRect(14, 136, 335, 1, kPanelBorder);
     p.fillRect(14, 137, 335, 1, Qt::white);
     return img;
+}
+
+} // namespace
+
+QImage MessageBackground() {
+    return MessageBackgroundWith(false);
+}
+
+QImage ErrorMessageBackground() {
+    return MessageBackgroundWith(true);
 }
 
 QImage ProgressBackground(int width, int height) {

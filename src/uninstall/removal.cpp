@@ -173,7 +173,7 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         }
     }
     platform::RemoveEmptyFolder(places.applications + "/" + setup::kGroupName);
-    for (const std::string& folder : created) platform::RemoveEmptyFolder(folder);
+    for (const std::string& made : created) platform::RemoveEmptyFolder(made);
     return result;
 }
 

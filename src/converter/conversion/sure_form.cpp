@@ -96,7 +96,7 @@ QString WrappedMessage(const QString& message, const QFont& font, int width) {
 
 Tsure_Form::Tsure_Form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sheet_(skin::DialogButtonSheet()),
-      notice_(skin::MessageBackground()), error_(skin::MessageBackground(true)) {
+      notice_(skin::MessageBackground()), error_(skin::ErrorMessageBackground()) {
     setFixedSize(FormWidth, FormHeight);
     setWindowIcon(QPixmap::fromImage(skin::AppIcon(32)));
 

@@ -138,7 +138,7 @@ TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
 // closing one after a successful run among them, show the information mark, never a question
 // mark.
 TEST_F(SureFormTest, ANoticeWithOkAloneShowsTheErrorMark) {
-    const QImage notice = skin::MessageBackground(false), error = skin::MessageBackground(true);
+    const QImage notice = skin::MessageBackground(), error = skin::ErrorMessageBackground();
     ASSERT_NE(notice, error);
     for (int mode : {0, 1, 2, 0}) {
         showMode(mode);
