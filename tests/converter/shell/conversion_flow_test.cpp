@@ -386,6 +386,8 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
 // Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
 TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
     Open("h264_300.mp4", 6, 8, 5);
+    Form1->Preview().SeekToTime(3000000); // the user looks at a picture outside the range
+    const int64_t shownPts = Form1->FAVProbe->FramePtsUs();
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "written");
         prompts.OnProgressWindow = [&] {
@@ -396,8 +398,8 @@ TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
             RUN_FORM->ZUPButton1Click();
         };
         Form1->RUN_BUTTONClick();
-        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), 6000000);
-        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), 6000000 + 2 * 40000);
+        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), shownPts);
+        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), shownPts + 2 * 40000);
     }
 }
 
