@@ -3,7 +3,8 @@
 # window, about box, each mode of the message dialog, the output window with each format's
 # settings, the other windows, then the main window with a generated clip loaded, the effect
 # chooser pulled out, the capture dialog, and a conversion: the progress window while it samples,
-# the strip before and after an edit, the output window while it writes, and the questions and
+# the strip before and after an edit, the screen with the output window over the main window,
+# the output window while it writes, and the questions and
 # notices of its runs, a failure among them), each page of the set-up wizard, which installs into a throw-away home folder to reach its
 # last pages, and the uninstaller's window.
 #   tools/screenshots.sh [build-dir] [output-folder]

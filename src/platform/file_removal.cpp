@@ -66,8 +66,61 @@ RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path) {
     return RemoveEntryIn(folder, path, false);
 }
 
-bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path) {
-    return RemoveEntryIn(folder, path, true).outcome == Removal::Removed;
+std::optional<OpenFolder> OpenFolder::Open(const std::string& path, const FolderId& expected) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    OpenFolder folder(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != expected)
+        return std::nullopt;
+    return folder;
+}
+
+OpenFolder::~OpenFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+RemovalResult OpenFolder::Remove(const std::string& relative, bool wantFolder) const {
+    int fd = fd_;
+    std::string name = relative;
+    int owned = -1;
+    if (const size_t slash = relative.rfind('/'); slash != std::string::npos) {
+        // Every step is opened by itself: a link anywhere on the way stops the walk.
+        size_t start = 0;
+        while (start < slash) {
+            const size_t end = relative.find('/', start);
+            const std::string step = relative.substr(start, end - start);
+            const int next =
+                ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int error = errno;
+            if (owned >= 0) ::close(owned);
+            if (next < 0) {
+                if (error == ENOENT) return {Removal::Missing, {}};
+                return {Removal::Failed, error == ELOOP || error == ENOTDIR
+                                             ? "its folder was replaced after it was checked"
+                                             : std::strerror(error)};
+            }
+            fd = owned = next;
+            start = end + 1;
+        }
+        name = relative.substr(slash + 1);
+    }
+    RemovalResult result{Removal::Removed, {}};
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        result = errno == ENOENT ? RemovalResult{Removal::Missing, {}}
+                                 : RemovalResult{Removal::Failed, std::strerror(errno)};
+    else if (S_ISDIR(info.st_mode) != wantFolder)
+        result = {wantFolder ? Removal::Failed : Removal::Folder,
+                  wantFolder ? "it is not a folder" : "it is a folder"};
+    else if (::unlinkat(fd, name.c_str(), wantFolder ? AT_REMOVEDIR : 0) != 0)
+        result = {Removal::Failed, std::strerror(errno)};
+    if (owned >= 0) ::close(owned);
+    return result;
+}
+
+std::string OpenFolder::PathOf(const std::string& name) const {
+    return "/proc/self/fd/" + std::to_string(fd_) + "/" + name;
 }
 
 bool RemoveEmptyFolder(const std::string& path) {

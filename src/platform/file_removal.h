@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -34,8 +35,31 @@ std::optional<FolderId> IdentifyFolder(const std::string& path);
 // while that folder is still `folder`, so that checks made earlier cannot be dodged by swapping
 // a folder on the way for a link. Failed when the folder changed.
 RemovalResult RemoveFileIn(const FolderId& folder, const std::string& path);
-// RemoveEmptyFolder on the same terms.
-bool RemoveEmptyFolderIn(const FolderId& folder, const std::string& path);
+
+// A folder opened once, without following a link at its own name, whose entries are removed
+// relative to the descriptor: once open, swapping its name (or a subfolder's) for a link reaches
+// nothing outside it.
+class OpenFolder {
+public:
+    // Opens `path` when it is a folder itself (not a link) and still `expected`; nullopt otherwise.
+    static std::optional<OpenFolder> Open(const std::string& path, const FolderId& expected);
+    OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OpenFolder& operator=(OpenFolder&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~OpenFolder();
+
+    // `relative` ("name" or "sub/name") is reached through subfolders opened without following
+    // links; the entry is removed when it is a folder exactly when `wantFolder` is.
+    RemovalResult Remove(const std::string& relative, bool wantFolder = false) const;
+    // A name that leads into this folder whatever its path leads to now.
+    std::string PathOf(const std::string& name) const;
+
+private:
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 // rmdir: only an empty folder goes, and never through a link. False when it stays.
 bool RemoveEmptyFolder(const std::string& path);

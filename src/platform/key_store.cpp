@@ -147,9 +147,13 @@ std::optional<std::string> KeyStore::ReadValue(const std::string& keyPath,
 }
 
 void KeyStore::CreateKey(const std::string& keyPath) {
+    std::vector<std::string> made;
+    CreateKey(keyPath, made);
+}
+
+void KeyStore::CreateKey(const std::string& keyPath, std::vector<std::string>& made) {
     const std::vector<std::string> names = splitKey(keyPath);
     // A new user may have no data folder yet (root often has none).
-    std::vector<std::string> made;
     try {
         MakeFolders(base_, made);
     } catch (const FileError& error) {

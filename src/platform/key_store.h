@@ -27,6 +27,8 @@ public:
     std::optional<std::string> ReadValue(const std::string& keyPath, const std::string& name) const;
     // The key and its missing parents are created first. Throws KeyStoreError.
     void CreateKey(const std::string& keyPath);
+    // The same, appending each folder it made above the store's own ones to `madeFolders`.
+    void CreateKey(const std::string& keyPath, std::vector<std::string>& madeFolders);
     void WriteValue(const std::string& keyPath, const std::string& name, const std::string& value);
     // Deletes the key with its sub-keys, then every parent key (and the store's folders) left
     // empty by that. False when there was no such key. Throws KeyStoreError when it cannot.

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/window_frame.h"
+
 namespace platform {
 
 namespace {
@@ -22,6 +24,14 @@ QString ExistingFolder(const QString& folder) {
         path = parent == path ? QString() : parent;
     }
     return path.isEmpty() ? QDir::homePath() : path;
+}
+
+// A window manager puts a dialog that was never moved where it likes (a corner of the screen):
+// it opens centred over the window that asks.
+void PlaceOver(QDialog& dialog, const QWidget* parent) {
+    if (!parent) return;
+    dialog.resize(dialog.size().expandedTo(dialog.sizeHint()));
+    dialog.move(CentredOver(parent->window()->frameGeometry(), dialog.frameSize()));
 }
 
 std::optional<FileAnswer> runFileDialog(const FileRequest& request, bool save) {
@@ -56,6 +66,7 @@ std::optional<QString> PromptHandler::chooseFolder(const FolderRequest& request)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    PlaceOver(dialog, request.parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
@@ -87,6 +98,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(const FileRequest& request, bool save
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
         dialog->selectNameFilter(filters[request.filterIndex]);
     if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    PlaceOver(*dialog, request.parent);
     return dialog;
 }
 

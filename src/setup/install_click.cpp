@@ -51,7 +51,8 @@ public:
     bool stopRequested() override { return form_.ExitRequested; }
     void desktopEntryFailed() override { QApplication::beep(); }
     void startMenuFolderFailed() override {
-        Tip(&form_, QStringLiteral("Error! Can not create Start Menu Folder!"));
+        Tip(&form_, QStringLiteral("Error! Can not create Start Menu Folder!"), QMessageBox::Ok,
+            QMessageBox::Critical);
     }
 
 private:
@@ -75,7 +76,7 @@ void TForm1::InstallClick() {
         const FolderCheck check = CheckInstallFolder(Label20->text().toStdString());
         if (!check.error.empty()) {
             ShowPage(Panel2);
-            Tip(this, Q(check.error), QMessageBox::Ok, QMessageBox::Warning);
+            Tip(this, Q(check.error), QMessageBox::Ok, QMessageBox::Critical);
             return;
         }
         const std::optional<std::string> recorded = RecordedInstallFolder();
@@ -94,7 +95,7 @@ void TForm1::InstallClick() {
     } catch (const std::exception& error) {
         Installing = false;
         ShowPage(Panel2);
-        Tip(this, Q(error.what()), QMessageBox::Ok, QMessageBox::Warning);
+        Tip(this, Q(error.what()), QMessageBox::Ok, QMessageBox::Critical);
     }
 }
 
@@ -127,10 +128,12 @@ void TForm1::installInto(const std::string& folder, bool fallback) {
     case InstallOutcome::FolderFailed:
         if (!fallback) {
             ShowPage(Panel2);
-            Tip(this, QStringLiteral("Create folder failed ! \nPlease check your system "
-                                     "privileges,if you don't convinced that,you can setup to "
-                                     "recommended directory.\n\n") +
-                          Q(result.error));
+            Tip(this,
+                QStringLiteral("Create folder failed ! \nPlease check your system "
+                               "privileges,if you don't convinced that,you can setup to "
+                               "recommended directory.\n\n") +
+                    Q(result.error),
+                QMessageBox::Ok, QMessageBox::Critical);
             if (!administrator_) Edit1->setText(Q(DefaultInstallFolder(false)));
             return;
         }
@@ -147,7 +150,8 @@ void TForm1::installInto(const std::string& folder, bool fallback) {
         break;
     }
     ShowPage(Panel2);
-    Tip(this, kExtractionFailed + QStringLiteral("\n\n") + Q(result.error));
+    Tip(this, kExtractionFailed + QStringLiteral("\n\n") + Q(result.error), QMessageBox::Ok,
+        QMessageBox::Critical);
     Edit1->setText(fallbackFolder);
 }
 

@@ -25,6 +25,9 @@ inline constexpr const char* kHelpFileName = "Lumaflip Help.html";
 inline constexpr const char* kCommandLineName = "lumaflip";
 inline constexpr const char* kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumaflip";
+// A value of that key: the folders around the menu group and the key store that the installation
+// had to create, one a line, so that the uninstaller can remove them once they are empty again.
+inline constexpr const char* kCreatedFoldersValue = "CreatedFolders";
 inline constexpr const char* kGroupName = "Lumaflip";
 inline constexpr const char* kDesktopEntryName = "Lumaflip.desktop";
 // The group's entries in the order the uninstall list names them.

@@ -165,7 +165,10 @@ private:
         const platform::ProgramGroups groups(platform::ApplicationsFolder(request_.allUsers));
         const std::string group = groups.GroupFolder(kGroupName);
         try {
+            const size_t before = journal_.folders.size();
             groups.CreateGroup(kGroupName, journal_.folders);
+            createdAround_.insert(createdAround_.end(), journal_.folders.begin() + before,
+                                  journal_.folders.end());
             journal_.pin(group);
         } catch (const FileError&) {
             observer_.startMenuFolderFailed();
@@ -200,7 +203,22 @@ private:
 
         platform::KeyStore store = platform::KeyStore::ForCurrentUser();
         if (!store.KeyExists(kUninstallKey)) journal_.keyCreated();
-        store.CreateKey(kUninstallKey);
+        // What an earlier installation made stays recorded, as it made those folders.
+        const std::optional<std::string> earlier =
+            store.ReadValue(kUninstallKey, kCreatedFoldersValue);
+        std::vector<std::string> made;
+        try {
+            store.CreateKey(kUninstallKey, made);
+        } catch (const platform::KeyStoreError&) {
+            journal_.folders.insert(journal_.folders.end(), made.begin(), made.end());
+            throw;
+        }
+        journal_.folders.insert(journal_.folders.end(), made.begin(), made.end());
+        createdAround_.insert(createdAround_.end(), made.begin(), made.end());
+        std::string created = earlier.value_or("");
+        for (const std::string& folder : createdAround_)
+            if (("\n" + created + "\n").find("\n" + folder + "\n") == std::string::npos)
+                created += (created.empty() ? "" : "\n") + folder;
         const std::pair<const char*, std::string> values[] = {
             {"DisplayName", "Lumaflip"},
             {"UninstallString", "\"" + folder_ + kUninstallerName + "\""},
@@ -210,6 +228,7 @@ private:
             {"URLInfoAbout", request_.productPage},
             {"HelpLink", request_.productPage},
             {"URLUpdateInfo", request_.productPage},
+            {kCreatedFoldersValue, created},
         };
         for (const auto& [name, value] : values) store.WriteValue(kUninstallKey, name, value);
     }
@@ -220,6 +239,7 @@ private:
     std::string folder_;
     std::vector<std::string> list_;
     Journal journal_;
+    std::vector<std::string> createdAround_; // folders made for the menu group and the key store
 };
 
 } // namespace

@@ -136,11 +136,15 @@ void TForm1::FinishClick() {
         try {
             platform::StartDetached({installedFolder_ + kConverterName, {}, installedFolder_});
         } catch (const platform::StartError& error) {
-            Tip(nullptr, QString::fromStdString(error.what()));
+            Tip(nullptr, QString::fromStdString(error.what()), QMessageBox::Ok,
+                QMessageBox::Critical);
         }
     }
     closing_ = true;
     close();
+    // The window was hidden before it closed, so its closing does not count as the last
+    // window's: Finish ends the program itself.
+    QCoreApplication::quit();
 }
 
 bool TForm1::ConfirmExit() {

@@ -79,7 +79,16 @@ int RunSetup(QApplication& app, std::vector<PayloadFile> payload) {
     TForm1 form(std::move(payload));
     form.move(platform::CentredOnScreen(form.frameSize()));
     const QString screenshots = qEnvironmentVariable("LUMAFLIP_SCREENSHOTS");
-    if (!screenshots.isEmpty()) return TakeScreenshots(form, screenshots);
+    if (!screenshots.isEmpty()) {
+        // Inside the event loop, as a user's run goes: Finish alone must end it.
+        int code = 1;
+        QTimer::singleShot(0, &form, [&] {
+            code = TakeScreenshots(form, screenshots);
+            if (form.isVisible()) app.exit(code);
+        });
+        const int loopCode = app.exec();
+        return code != 0 ? code : loopCode;
+    }
     form.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include "skin/paint_kit.h"
 
@@ -230,6 +231,22 @@ void Info(QPainter& p, const QRectF& box, const QColor& ink) {
     mark.addEllipse(QPointF(8, 4.6), 1.15, 1.15);
     mark.addRoundedRect(QRectF(6.95, 6.6, 2.1, 6), 0.8, 0.8);
     Fill(p, disc.subtracted(mark), ink);
+}
+
+void Error(QPainter& p, const QRectF& box, const QColor& ink) {
+    Grid g(p, box);
+    QPainterPath disc;
+    disc.addEllipse(QPointF(8, 8), 7.5, 7.5);
+    // The cross as an outline, cut out of the disc.
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.1);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath cross;
+    cross.moveTo(5.2, 5.2);
+    cross.lineTo(10.8, 10.8);
+    cross.moveTo(10.8, 5.2);
+    cross.lineTo(5.2, 10.8);
+    Fill(p, disc.subtracted(stroker.createStroke(cross)), ink);
 }
 
 void Logo(QPainter& p, const QRectF& box) {

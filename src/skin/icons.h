@@ -25,6 +25,7 @@ void Help(QPainter& p, const QRectF& box, const QColor& ink);
 void Home(QPainter& p, const QRectF& box, const QColor& ink);
 void Sparkle(QPainter& p, const QRectF& box, const QColor& ink);
 void Info(QPainter& p, const QRectF& box, const QColor& ink);
+void Error(QPainter& p, const QRectF& box, const QColor& ink);
 
 // The program's mark: a rounded accent tile with a film frame turning into a page.
 void Logo(QPainter& p, const QRectF& box);

@@ -51,7 +51,12 @@ QImage Splash();          // 390 x 217
 QImage AboutBackground(); // 400 x 234; free for the version and link labels at x >= 140, y >= 98
 
 // ---- message dialog ----
-QImage MessageBackground(); // 363 x 197; message at 56, 70; buttons in the band y 148..177
+// 363 x 197; message at 56, 70; buttons in the band y 148..177. Notices and questions show an
+// information mark, failures an error mark.
+QImage MessageBackground();
+QImage ErrorMessageBackground();
+// The progress window: frame, title bar and panel, the panel from y 30 to height - 5.
+QImage ProgressBackground(int width, int height);
 
 // The sprite sheet `main_button3`: 300 x 261, columns of 75 (normal, hover, pressed, greyed),
 // rows of 29; each row's caption is part of the art.

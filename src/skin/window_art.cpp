@@ -99,14 +99,33 @@ QImage AboutBackground() {
     return img;
 }
 
-QImage MessageBackground() {
+namespace {
+
+QImage MessageBackgroundWith(bool error) {
     QImage img = DialogFrame(363, 197, QStringLiteral("Lumaflip"));
     QPainter p(&img);
     BeginPainter(p);
-    icons::Info(p, QRectF(16, 62, 30, 30), kAccent);
+    if (error)
+        icons::Error(p, QRectF(16, 62, 30, 30), kClose);
+    else
+        icons::Info(p, QRectF(16, 62, 30, 30), kAccent);
     p.fillRect(14, 136, 335, 1, kPanelBorder);
     p.fillRect(14, 137, 335, 1, Qt::white);
     return img;
+}
+
+} // namespace
+
+QImage MessageBackground() {
+    return MessageBackgroundWith(false);
+}
+
+QImage ErrorMessageBackground() {
+    return MessageBackgroundWith(true);
+}
+
+QImage ProgressBackground(int width, int height) {
+    return DialogFrame(width, height, QStringLiteral("Please waiting..."));
 }
 
 QImage DialogButtonSheet() {

@@ -74,7 +74,7 @@ void TForm1::Timer1Timer() {
     QThread::msleep(200);
 
     if (const auto refusal = uninstall::CheckBeforeRemoval(plan_, places_)) {
-        Tip(this, QString::fromStdString(*refusal), QMessageBox::Ok, QMessageBox::Warning);
+        Tip(this, QString::fromStdString(*refusal), QMessageBox::Ok, QMessageBox::Critical);
         finish(1);
         return;
     }
@@ -91,7 +91,7 @@ void TForm1::Timer1Timer() {
 
     const uninstall::Outcome outcome = uninstall::DescribeResult(result);
     Tip(this, QString::fromStdString(outcome.text), QMessageBox::Ok,
-        outcome.success ? QMessageBox::Question : QMessageBox::Warning);
+        outcome.success ? QMessageBox::Information : QMessageBox::Critical);
     // Nothing is started as root, a browser least of all.
     if (outcome.success && !platform::IsAdministrator())
         platform::OpenWebAddress(QString::fromUtf8(build_settings::ProductPage));

@@ -25,7 +25,7 @@ QString Q(const std::string& text) {
 
 int Refuse(const std::string& reason) {
     Tip(nullptr, QStringLiteral("Uninstall error!\n") + Q(reason), QMessageBox::Ok,
-        QMessageBox::Warning);
+        QMessageBox::Critical);
     return 1;
 }
 

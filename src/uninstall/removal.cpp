@@ -28,9 +28,36 @@ bool BelongsToThisInstallation(const std::string& entryFile, const std::string& 
     return entry && setup::EntryBelongsTo(*entry, folder);
 }
 
+bool IsOrHolds(const std::string& folder, const std::string& path) {
+    return path == folder || path.starts_with(folder + "/");
+}
+
+// The folders the installation made around the menu group and the key store, innermost first.
+// Only those on the way to either are taken: the store is the user's to edit.
+std::vector<std::string> CreatedFolders(const platform::KeyStore& store, const Places& places) {
+    std::vector<std::string> folders;
+    const std::string value =
+        store.ReadValue(setup::kUninstallKey, setup::kCreatedFoldersValue).value_or("");
+    for (size_t start = 0; start < value.size();) {
+        const size_t end = std::min(value.find('\n', start), value.size());
+        const std::string folder = value.substr(start, end - start);
+        if (!folder.empty() && folder.front() == '/' && platform::NormalPath(folder) == folder &&
+            (IsOrHolds(folder, places.applications) || IsOrHolds(folder, store.base())))
+            folders.push_back(folder);
+        start = end + 1;
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return folders;
+}
+
 } // namespace
 
 std::optional<std::string> CheckBeforeRemoval(const Plan& plan, const Places& places) {
+    if (plan.folderIsLink)
+        return "The install folder \"" + plan.folder.substr(0, plan.folder.size() - 1) +
+               "\" is a symbolic link, and Lumaflip removes nothing through one. Nothing was "
+               "removed.";
     if (platform::ProgramGroups(places.applications).Connect() ==
         platform::ProgramGroups::Connection::NotWritable)
         return "Can not delete program item,Uninstall not be complete.";
@@ -51,6 +78,7 @@ std::optional<std::string> CheckBeforeRemoval(const Plan& plan, const Places& pl
 RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgress& progress) {
     RemovalResult result;
     result.skipped = plan.skipped;
+    std::vector<std::string> created;
     std::vector<std::string> done;
     auto fail = [&](const std::string& path, const std::string& reason) {
         result.failed.emplace_back(path, reason);
@@ -69,12 +97,24 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         try {
             platform::KeyStore store = platform::KeyStore::ForCurrentUser();
             const auto location = store.ReadValue(setup::kUninstallKey, "InstallLocation");
-            if (location && platform::NormalPath(*location) + "/" == plan.folder)
+            if (location && platform::NormalPath(*location) + "/" == plan.folder) {
+                created = CreatedFolders(store, places);
                 result.keyDeleted = store.DeleteKey(setup::kUninstallKey);
+            }
         } catch (const platform::KeyStoreError& error) {
             fail("the uninstall entry", error.what());
         }
     }
+
+    // D is opened once, as the folder that was checked, and everything in it goes through that
+    // handle: a name swapped for a link from now on leads nowhere.
+    if (AfterFolderCheck) AfterFolderCheck();
+    std::optional<platform::OpenFolder> folder;
+    if (plan.folderId)
+        folder = platform::OpenFolder::Open(plan.folder.substr(0, plan.folder.size() - 1),
+                                            *plan.folderId);
+    const platform::RemovalResult replaced{platform::Removal::Failed,
+                                           "its folder was replaced after it was checked"};
 
     int position = 0;
     for (const PlannedLine& line : plan.lines) {
@@ -86,7 +126,10 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
         if (line.kind != LineKind::InstallFolder && platform::Exists(line.path) &&
             !BelongsToThisInstallation(line.path, plan.folder))
             continue;
-        const platform::RemovalResult removal = platform::RemoveFileIn(line.folder, line.path);
+        const platform::RemovalResult removal =
+            line.kind != LineKind::InstallFolder ? platform::RemoveFileIn(line.folder, line.path)
+            : folder ? folder->Remove(line.path.substr(plan.folder.size()))
+                     : replaced;
         switch (removal.outcome) {
         case platform::Removal::Removed: result.removed.push_back(line.path); break;
         case platform::Removal::Missing: break;
@@ -98,15 +141,15 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
     // The list lies in D, so with no D there is no list either.
     if (!plan.listFile.empty() && plan.folderId) {
         progress(plan.progressCount, plan.listFile);
-        const platform::FolderId folder = *plan.folderId;
-        if (result.failed.empty()) {
-            const platform::RemovalResult removal = platform::RemoveFileIn(folder, plan.listFile);
+        const std::string listName = plan.listFile.substr(plan.folder.size());
+        if (!folder) {
+            fail(plan.listFile, replaced.reason);
+        } else if (result.failed.empty()) {
+            const platform::RemovalResult removal = folder->Remove(listName);
             if (removal.outcome == platform::Removal::Removed)
                 result.removed.push_back(plan.listFile);
             else if (removal.outcome != platform::Removal::Missing)
                 fail(plan.listFile, removal.reason);
-        } else if (platform::IdentifyFolder(ParentFolder(plan.listFile)) != folder) {
-            fail(plan.listFile, "its folder was replaced after it was checked");
         } else {
             std::vector<std::string> rest = {setup::kListIdentification};
             for (const auto& [path, reason] : result.failed)
@@ -115,18 +158,22 @@ RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgre
             const std::string text = setup::FormatUninstallList(rest);
             try {
                 WriteFileReplacing(
-                    plan.listFile, [&](ReplaceFile& out) { out.write(text.data(), text.size()); },
-                    0644);
+                    folder->PathOf(listName),
+                    [&](ReplaceFile& out) { out.write(text.data(), text.size()); }, 0644);
             } catch (const FileError& error) {
                 fail(plan.listFile, error.what());
             }
         }
         // Folders the installation made go once empty; anything the user put there keeps them.
-        platform::RemoveEmptyFolderIn(folder, plan.folder + setup::kLibraryFolder);
-        if (platform::IdentifyFolder(ParentFolder(plan.listFile)) == folder)
-            platform::RemoveEmptyFolder(ParentFolder(plan.listFile));
+        if (folder) {
+            folder->Remove(setup::kLibraryFolder, true);
+            folder.reset();
+            if (platform::IdentifyFolder(ParentFolder(plan.listFile)) == *plan.folderId)
+                platform::RemoveEmptyFolder(ParentFolder(plan.listFile));
+        }
     }
     platform::RemoveEmptyFolder(places.applications + "/" + setup::kGroupName);
+    for (const std::string& made : created) platform::RemoveEmptyFolder(made);
     return result;
 }
 

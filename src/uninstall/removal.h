@@ -32,6 +32,10 @@ struct RemovalResult {
 // rewritten with just what stays, so that another run can finish. Folders left empty go.
 RemovalResult Remove(const Plan& plan, const Places& places, const RemovalProgress& progress);
 
+// Runs in Remove right after the install folder was checked and before it is opened: a test
+// swaps the folder there.
+inline std::function<void()> AfterFolderCheck;
+
 // The words for the user at the end, and whether it was a complete success.
 struct Outcome {
     std::string text;

@@ -65,6 +65,7 @@ Plan MakePlan(const std::vector<std::string>& lines, const Places& places) {
             setup::CheckInstallFolder(ParentFolder(own)).error.empty()) {
             plan.folder = ParentFolder(own) + "/";
             plan.folderId = platform::IdentifyFolder(ParentFolder(own));
+            plan.folderIsLink = plan.folderId && !platform::IsRealFolder(ParentFolder(own));
             plan.listFile = own;
         }
     }

@@ -42,6 +42,7 @@ struct PlannedLine {
 struct Plan {
     std::string folder; // D, ending in "/"; empty when the list names no folder of its own
     std::optional<platform::FolderId> folderId; // D as checked, when it exists
+    bool folderIsLink = false; // D's own name is a symbolic link: nothing may be removed
     std::string listFile;
     std::vector<PlannedLine> lines;   // to remove, in list order, the list itself excluded
     std::vector<std::string> skipped; // refused lines that name something that exists

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prompts.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -43,6 +44,22 @@ TEST(FileDialog, TypePatternsMatchWhateverTheCase) {
     request.filters = {{"All Media", "*.AVI;*.MP4"}, {"Text", "*.txt"}};
     std::unique_ptr<QFileDialog> dialog = platform::NewFileDialog(request, false);
     EXPECT_EQ(listed(*dialog, folder.path()), (QStringList{"Holiday.Mp4", "clip.MP4", "clip.mp4"}));
+}
+
+// A window manager puts a dialog nobody placed in a corner of the screen: it is placed over the
+// window that asks.
+TEST(FileDialog, OpensCentredOverTheWindowThatAsks) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 760, 520);
+    platform::FileRequest request;
+    request.parent = &owner;
+    request.filters = {{"All Media", "*.MP4"}};
+    for (const bool save : {false, true}) {
+        std::unique_ptr<QFileDialog> dialog = platform::NewFileDialog(request, save);
+        EXPECT_EQ(dialog->pos(), platform::CentredOver(owner.frameGeometry(), dialog->frameSize()))
+            << save;
+        EXPECT_TRUE(dialog->testAttribute(Qt::WA_Moved)) << save;
+    }
 }
 
 // The dialog shows descriptions only; the chosen type still maps back to its index, also when

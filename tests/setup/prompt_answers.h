@@ -12,11 +12,13 @@
 // "title|text".
 struct Answers : platform::PromptHandler {
     QStringList asked;
+    std::vector<QMessageBox::Icon> icons; // of each message asked
     std::deque<QMessageBox::StandardButton> replies;
     std::optional<QString> folder; // what the folder picker returns
     QString folderTitle;
     QMessageBox::StandardButton message(const platform::MessageRequest& request) override {
         asked << request.title + "|" + request.text;
+        icons.push_back(request.icon);
         if (replies.empty()) return QMessageBox::Ok;
         const auto reply = replies.front();
         replies.pop_front();

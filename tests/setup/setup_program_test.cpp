@@ -34,7 +34,9 @@ int LoadLibrariesFrom(const std::string& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The real setup of this build, run once from start to finish on the offscreen platform.
+// The real setup of this build, run once from start to finish on the offscreen platform. Its
+// pages are clicked through from inside its event loop, as a user's are: after Finish the process
+// must end by itself, or it is killed and the run fails.
 TEST(SetupProgram, InstallsACompletePayloadThatRuns) {
     Sandbox box;
     const std::string shots = box.root + "/shots";

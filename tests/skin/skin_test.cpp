@@ -62,6 +62,7 @@ std::vector<Picture> AllPictures() {
         {"Splash", Splash, 390, 217, false},
         {"AboutBackground", AboutBackground, 400, 234, false},
         {"MessageBackground", MessageBackground, 363, 197, false},
+        {"ErrorMessageBackground", ErrorMessageBackground, 363, 197, false},
         {"DialogButtonSheet", DialogButtonSheet, 300, 261, false},
         {"OutputBackground", OutputBackground, 457, 619, false},
         {"StartButtonStrip", StartButtonStrip, 336, 84, true},

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/desktop_handler.h"
+#include "platform/file_removal.h"
 #include "prompt_answers.h"
 #include "setup/install_layout.h"
 #include "uninstall/erasel_form.h"
@@ -32,7 +34,7 @@ protected:
     void SetUp() override { erasel::StartDelayMs = 1; }
 
     // The launcher stage as the installed program, then the worker it would have started.
-    void uninstall(const std::string& d) {
+    void uninstall(const std::string& d, const std::function<void()>& betweenStages = {}) {
         answers.replies = {QMessageBox::Yes};
         ASSERT_EQ(erasel::RunErasel(d + "Erasel", d + "Erasel"), 0);
         ASSERT_EQ(starter.started.size(), 1u) << answers.asked.join("\n").toStdString();
@@ -44,6 +46,7 @@ protected:
         EXPECT_EQ(fs::status(start.folder).permissions(), fs::perms::owner_all);
         EXPECT_EQ(ReadFileBytes(start.folder + "/Uninstall.txt"),
                   ReadFileBytes(d + "Uninstall.txt"));
+        if (betweenStages) betweenStages();
         workerCode = erasel::RunErasel(start.program, start.program);
         EXPECT_FALSE(fs::exists(start.folder));
     }
@@ -66,6 +69,8 @@ TEST_F(EraselTest, InstallThenUninstallLeavesTheMachineAsItWas) {
     uninstall(d);
     EXPECT_EQ(workerCode, 0);
     EXPECT_EQ(answers.asked, (QStringList{kConfirm, kSuccess}));
+    // Good news is no question.
+    EXPECT_EQ(answers.icons.back(), QMessageBox::Information);
     EXPECT_EQ(browser.opened, QStringList{"https://www.example.org/lumaflip/"});
     EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "");
 }
@@ -191,6 +196,51 @@ TEST_F(EraselTest, AWorkerActsOnTheFolderOfItsListUnlessItIsThePrivateCopy) {
     EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "");
 }
 
+// What the user keeps elsewhere under the names Lumaflip installs.
+std::string UserFolderWithInstalledNames(const std::string& folder) {
+    fs::create_directories(folder);
+    for (const char* name : {"Lumaflip", "Lumaflip Help.html", "Lumaflip.png", "lumaflip"})
+        WriteFileBytes(folder + "/" + name, std::string("the user's ") + name);
+    return folder;
+}
+
+TEST_F(EraselTest, AnInstallFolderSwappedForALinkBeforeTheWorkerStartsIsRefused) {
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    const std::string folder = platform::NormalPath(d);
+    const std::string user = UserFolderWithInstalledNames(box.documents + "/V/dir");
+    const TreeSnapshot userFiles = Snapshot(user);
+    uninstall(d, [&] {
+        fs::rename(folder, folder + ".moved");
+        fs::create_directory_symlink(user, folder);
+    });
+    EXPECT_EQ(workerCode, 1);
+    EXPECT_EQ(TreeDifference(userFiles, Snapshot(user)), "");
+    EXPECT_TRUE(fs::exists(folder + ".moved/Lumaflip"));
+    EXPECT_EQ(answers.asked.last().toStdString(),
+              "Tip|The install folder \"" + folder +
+                  "\" is a symbolic link, and Lumaflip removes nothing through "
+                  "one. Nothing was removed.");
+    EXPECT_EQ(answers.icons.back(), QMessageBox::Critical);
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+TEST_F(EraselTest, AnInstallFolderSwappedRightAfterItsCheckLeadsNothingAstray) {
+    const std::string d = InstallFake(box.documents + "/Lumaflip");
+    const std::string folder = platform::NormalPath(d);
+    const std::string user = UserFolderWithInstalledNames(box.documents + "/V/dir");
+    const TreeSnapshot userFiles = Snapshot(user);
+    uninstall::AfterFolderCheck = [&] {
+        fs::rename(folder, folder + ".moved");
+        fs::create_directory_symlink(user, folder);
+    };
+    uninstall(d);
+    uninstall::AfterFolderCheck = nullptr;
+    EXPECT_EQ(workerCode, 1);
+    EXPECT_EQ(TreeDifference(userFiles, Snapshot(user)), "");
+    EXPECT_TRUE(fs::exists(folder + ".moved/Lumaflip"));
+    EXPECT_NE(answers.asked.last(), kSuccess);
+}
+
 TEST_F(EraselTest, AStaleListInTheTemporaryFolderIsNeverUsed) {
     const std::string d = InstallFake(box.documents + "/Lumaflip");
     const std::string victim = box.documents + "/Victim/";
@@ -239,6 +289,24 @@ TEST_F(EraselTest, AsRootTheWholeInstallationGoesAndNoBrowserOpens) {
     EXPECT_EQ(answers.asked.last(), kSuccess);
     EXPECT_TRUE(browser.opened.isEmpty());
     EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "");
+}
+
+TEST_F(EraselTest, FoldersTheInstallationMadeGoAndThoseThatWereThereStay) {
+    // Root often has no data folder, and a fresh system no menu folder under /usr/local; a user
+    // may lack both as well. Whatever existed before stays, even when empty.
+    for (const bool allUsers : {true, false}) {
+        box.SetAdministrator(allUsers);
+        fs::remove_all(box.system + "/usr/local/share/applications");
+        fs::remove_all(box.home + "/.local");
+        fs::create_directories(box.system + "/usr/local/share");
+        const TreeSnapshot before = Snapshot(box.root);
+        const std::string d = InstallFake(
+            allUsers ? box.system + "/opt/Lumaflip" : box.documents + "/Lumaflip", allUsers);
+        ASSERT_TRUE(fs::exists(box.dataHome + "/lumaflip")) << allUsers;
+        uninstall(d);
+        EXPECT_EQ(answers.asked.last(), kSuccess) << allUsers;
+        EXPECT_EQ(TreeDifference(before, Snapshot(box.root)), "") << allUsers;
+    }
 }
 
 } // namespace

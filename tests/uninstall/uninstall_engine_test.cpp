@@ -263,7 +263,8 @@ TEST(Removal, WhatCannotBeRemovedIsNamedAndStaysListed) {
 
 TEST(Removal, AFolderSwappedForALinkAfterTheChecksLeadsNothingAstray) {
     // The libraries' folder, then the install folder itself, is swapped for a link to a copy
-    // the user owns right before the first removal, and again before the list's turn.
+    // the user owns right before the first removal, and again before the list's turn. (A swap
+    // before the removal opens D is the Erasel tests' case.)
     for (const std::string swapped : {"LibAV", ""}) {
         for (const bool atTheList : {false, true}) {
             Sandbox box;
@@ -284,8 +285,11 @@ TEST(Removal, AFolderSwappedForALinkAfterTheChecksLeadsNothingAstray) {
             const std::string what = "\"" + swapped + "\"" + (atTheList ? " at the list" : "");
             ASSERT_TRUE(done) << what;
             EXPECT_EQ(TreeDifference(kept, Snapshot(outside)), "") << what;
-            // Unless the libraries were gone before their folder was swapped, something stays.
-            if (!atTheList || swapped.empty()) {
+            if (swapped.empty()) {
+                // D was opened before it was swapped: its entries go from where it really is.
+                EXPECT_TRUE(fs::is_empty(box.root + "/moved")) << what;
+            } else if (!atTheList) {
+                // The libraries' folder is reached only as a folder of D's own.
                 EXPECT_FALSE(uninstall::DescribeResult(result).success) << what;
             }
         }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,23 @@ bool NameTooLong(const std::string& path) {
 std::string NotEnoughMemoryMessage(const std::string& target) {
     return "not enough memory for \"" + target +
            "\": lower the output size or the images per second";
+}
+
+// The folder of a file that could not be written refuses every further one for a reason that
+// does not pass: no permission, a read-only file system, no such folder. Asked by making a file
+// there, as permission bits tell root nothing.
+bool FolderRefusesWriting(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    const std::string probe = folder + ".lumaflip-" + std::to_string(::getpid()) + ".probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT ||
+           errno == ENOTDIR;
 }
 
 std::string IsInputMessage(const std::string& path) {
@@ -174,6 +192,12 @@ private:
             result_.LastWrittenPath = path;
         } else if (result_.FilesFailed++ == 0) {
             result_.FirstFailure = error;
+            // Every other frame would fail the same way: the run ends with this one reason.
+            if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
+                FolderRefusesWriting(path)) {
+                result_.Message = error;
+                refused_ = true;
+            }
         }
     }
     bool Prepare(Bitmap& picture);
@@ -396,6 +420,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             return;
         }
 
+        if (refused_) return;
         const int64_t index = result_.FramesReached++;
         if (numbered_) {
             const std::string path = naming_.NumberedName(index, framesToWrite_);

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <memory>
 
@@ -56,6 +57,14 @@ private:
         ok &= window->grab().save(QDir(folder_).filePath(name + QStringLiteral(".png")));
     }
 
+    // The whole screen as it is seen, the main window behind the output window; platforms
+    // without a screen to read give no picture.
+    void shootScreen(const QString& name) {
+        QApplication::processEvents();
+        const QPixmap shot = RUN_FORM->screen()->grabWindow(0);
+        if (!shot.isNull()) ok &= shot.save(QDir(folder_).filePath(name + QStringLiteral(".png")));
+    }
+
     int sampling(QDialog& dialog) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(Form_wait->ProgressBar1, &QProgressBar::valueChanged,
@@ -71,6 +80,7 @@ private:
         // Some preview ticks, so that the preview shows a picture.
         platform::PumpFor(400);
         shootWindow(RUN_FORM, QStringLiteral("output_strip"));
+        shootScreen(QStringLiteral("output_over_main_window"));
         RUN_FORM->ZUPButton10Click(); // ten fewer at the front
         RUN_FORM->ZUPButton11Click(); // ten more from the tail reserve
         platform::PumpFor(200);

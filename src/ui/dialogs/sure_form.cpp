@@ -1,6 +1,6 @@
 #include "ui/dialogs/sure_form.h"
 
-#include <QTextLayout>
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "controls/hint_label.h"
@@ -43,25 +43,51 @@ constexpr SheetButton SheetButtons[] = {
     {&Tsure_Form::NO_button, SpriteRowNo},
 };
 
-// The message in lines no wider than width: a line that is too long breaks between words, or
-// inside a word (a path) that is longer than a line. Lines that fit stay exactly as written.
+QString WithoutTrailingBlanks(QString text) {
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
+// The message in lines no wider than width: a line that is too long breaks at blanks, a quoted
+// name (a path, which may hold blanks) counting as one word. A word longer than a line is broken
+// only where the line is full, never at a "/" that leaves room. Lines that fit stay exactly as
+// written.
 QString WrappedMessage(const QString& message, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    auto fits = [&](const QString& text) {
+        return metrics.horizontalAdvance(WithoutTrailingBlanks(text)) <= width;
+    };
     QStringList lines;
     for (const QString& paragraph : message.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QString text = paragraph.mid(line.textStart(), line.textLength());
-            if (line.textStart() + line.textLength() < paragraph.size()) {
-                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+        QStringList words; // each with the blanks after it
+        QString word;
+        bool quoted = false;
+        for (const QChar c : paragraph) {
+            if (c != QLatin1Char(' ') && !word.isEmpty() && word.back() == QLatin1Char(' ') &&
+                !quoted) {
+                words << word;
+                word.clear();
             }
-            lines << text;
+            word += c;
+            if (c == QLatin1Char('"')) quoted = !quoted;
         }
-        layout.endLayout();
+        words << word;
+        QString line;
+        for (QString next : words) {
+            if (fits(line + next)) {
+                line += next;
+                continue;
+            }
+            if (!line.isEmpty()) lines << WithoutTrailingBlanks(line);
+            while (!fits(next)) {
+                qsizetype n = 1;
+                while (n < next.size() && fits(next.left(n + 1))) ++n;
+                lines << next.left(n);
+                next = next.mid(n);
+            }
+            line = next;
+        }
+        lines << line;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -69,13 +95,14 @@ QString WrappedMessage(const QString& message, const QFont& font, int width) {
 } // namespace
 
 Tsure_Form::Tsure_Form(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sheet_(skin::DialogButtonSheet()) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sheet_(skin::DialogButtonSheet()),
+      notice_(skin::MessageBackground()), error_(skin::ErrorMessageBackground()) {
     setFixedSize(FormWidth, FormHeight);
     setWindowIcon(QPixmap::fromImage(skin::AppIcon(32)));
 
     Image1 = new TZUPImage(this);
     Image1->setGeometry(0, 0, FormWidth, FormHeight);
-    Image1->setPicture(skin::MessageBackground());
+    Image1->setPicture(notice_);
     // Any button pressed on the picture drags the window, as a caption would.
     connect(Image1, &TZUPImage::OnMouseDown, this, [this] { platform::StartWindowDrag(this); });
 
@@ -131,6 +158,8 @@ void Tsure_Form::FormActivate() {
         button->move(left, ButtonTop);
         button->show();
     };
+    // A lone OK only ever follows a refusal or a failure.
+    Image1->setPicture(DialogMode == 1 ? error_ : notice_);
     switch (DialogMode) {
     case 0:
         place(OK_button, 96);

@@ -27,8 +27,8 @@ public:
     // Left = caller left + caller width / 2 - dialog width / 2 (integers); the top likewise.
     void CentreOver(const QWidget* caller);
 
-    // Runs at every showing: clears the flags, lays out the buttons of DialogMode and shows
-    // DialogMessage.
+    // Runs at every showing: clears the flags, lays out the buttons of DialogMode, shows
+    // DialogMessage, and the error mark for a notice with OK alone (mode 1).
     void FormActivate();
 
     TZUPImage* Image1;
@@ -45,7 +45,8 @@ protected:
 private:
     void buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled);
 
-    QImage sheet_; // main_button3
+    QImage sheet_;          // main_button3
+    QImage notice_, error_; // the backgrounds with their marks
 };
 
 // A file name as a message shows it: up to 40 characters, a longer one cut to 40 and "...".

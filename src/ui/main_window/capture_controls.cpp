@@ -45,7 +45,7 @@ void TCaptureControls::CAP_BUTTONClick() {
     std::string message;
     if (!PrepareCapture(*c_.FAVProbe, request, noise_, picture, message,
                         [] { QApplication::processEvents(); })) {
-        platform::ShowMessage(&window_, QString::fromStdString(message));
+        if (dialog_) dialog_(1, QString::fromStdString(message), {});
         return;
     }
 

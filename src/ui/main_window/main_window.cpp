@@ -250,12 +250,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (widget != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // While a video is open Space plays and pauses; a button, box, list or number field with
-    // the focus must not take it as its own press too. Text fields still get it.
-    const bool playerKey =
-        key->key() == Qt::Key_Space && preview_->Loaded() && !qobject_cast<QLineEdit*>(widget);
+    // the focus must not take it as its own press too. Text fields still get it; the path field
+    // shows no text of its own, so there it is the player's alone.
+    const bool space = key->key() == Qt::Key_Space && preview_->Loaded();
+    const bool playerKey = space && (widget == path || !qobject_cast<QLineEdit*>(widget));
     if (type == QEvent::KeyPress) {
         FormKeyDown(key->key());
-        if (widget == path && !key->text().isEmpty() && key->text().at(0).isPrint())
+        if (widget == path && !space && !key->text().isEmpty() && key->text().at(0).isPrint())
             open_->pathKeyPress();
     } else if (!key->isAutoRepeat()) {
         FormKeyUp(key->key());

@@ -86,35 +86,43 @@ void TOpenVideo::OPEN_BUTTONClick() {
 void TOpenVideo::OpenFile(const QString& fileName) {
     if (!c_.FAVProbe) return;
     platform::RunningLoop running;
+    const QString oldPath = c_.path->text();
+    const QPalette oldPalette = c_.path->palette();
     setPathText(c_.path, fileName, Qt::black);
     QApplication::processEvents();
-    TVideoSource& source = *c_.FAVProbe;
-    if (!source.LibrariesLoaded() &&
-        !source.LoadLibraries((ExeFolder + QStringLiteral("LibAV")).toStdString())) {
-        platform::ShowMessage(&window_, QStringLiteral("Launch error, please reinstall."));
+    const std::string libraries = (ExeFolder + QStringLiteral("LibAV")).toStdString();
+    if (!c_.FAVProbe->LibrariesLoaded() && !c_.FAVProbe->LoadLibraries(libraries)) {
+        if (dialog_) dialog_(1, QStringLiteral("Launch error, please reinstall."), {});
         return;
     }
     QApplication::processEvents();
-    if (!loadVideo(fileName)) {
-        // The source has closed the previous file: nothing of it may stay on show.
-        source.Close();
-        ShowNoVideo();
-        c_.path->clear();
+    if (!loadVideo(fileName, libraries)) {
+        // The video on show stays, with everything about it.
+        c_.path->setPalette(oldPalette);
+        c_.path->setText(oldPath);
         if (dialog_) dialog_(1, kFormatMessage, {});
     }
 }
 
-bool TOpenVideo::loadVideo(const QString& fileName) {
-    TVideoSource& source = *c_.FAVProbe;
-    ++preview_.OpenCount;
-    if (!source.Open(fileName.toStdString())) return false;
+bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries) {
+    // The new file opens in a source of its own, which replaces the loaded one only once it has
+    // shown that it can be read.
+    auto fresh = std::make_unique<TVideoSource>();
+    fresh->SetUpright(c_.FAVProbe->Upright());
+    if (!fresh->LoadLibraries(libraries) || !fresh->Open(fileName.toStdString())) return false;
     try {
         TFileStreamInfo file;
         TVideoStreamInfo video;
-        source.GetFileInfo(file);
-        source.GetVideoInfo(video);
+        fresh->GetFileInfo(file);
+        fresh->GetVideoInfo(video);
         std::optional<VideoState> state = DeriveVideoState(fileName.toStdString(), file, video);
         if (!state) return false;
+        ++preview_.OpenCount;
+        // A loop that paused inside an event of the old video may still hold it: it stays alive,
+        // closed, until the next open, and that loop ends on OpenCount.
+        retired_ = std::exchange(c_.FAVProbe, std::move(fresh));
+        retired_->Close();
+        TVideoSource& source = *c_.FAVProbe;
         preview_.State = *state;
         VideoState& s = preview_.State;
         outputSize_.OpenVideo(s.SourceWidth, s.SourceHeight);
@@ -164,8 +172,7 @@ void TOpenVideo::ShowNoVideo() {
 }
 
 void TOpenVideo::pathKeyPress() {
-    platform::ShowMessage(&window_,
-                          QStringLiteral("Please click 'Open' button to load your video."));
+    if (dialog_) dialog_(1, QStringLiteral("Please click 'Open' button to load your video."), {});
 }
 
 void TOpenVideo::restoreCursors() {

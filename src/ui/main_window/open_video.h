@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/video/video_source.h"
 #include "platform/prompts.h"
 #include "ui/main_window/message_dialog_call.h"
 
@@ -36,7 +39,7 @@ public:
     void ShowNoVideo();
 
 private:
-    bool loadVideo(const QString& fileName);
+    bool loadVideo(const QString& fileName, const std::string& libraries);
     void fillInformation();
     void restoreCursors();
 
@@ -47,4 +50,5 @@ private:
     TOutputSizeControls& outputSize_;
     MessageDialogCall dialog_;
     QString lastFolder_;
+    std::unique_ptr<TVideoSource> retired_; // the source a successful open replaced
 };

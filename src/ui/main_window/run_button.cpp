@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "controls/picture_box.h"
 #include "engine/job/output_settings.h"
 #include "engine/job/sampler.h"
 #include "engine/job/thumbnail_budget.h"
@@ -47,7 +48,7 @@ void TForm1::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
     if (!FAVProbe || FAVProbe->VideoStreamCount() <= 0) {
-        platform::ShowMessage(this, QString::fromLatin1(kNoVideoMessage));
+        showMessageDialog(1, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
     if (path->text().isEmpty() || IPS->value() == 0) return;
@@ -56,9 +57,14 @@ void TForm1::RUN_BUTTONClick() {
     const JobSettings job = ReadJobSettings();
     const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
     if (!refusal.empty()) {
-        platform::ShowMessage(this, QString::fromStdString(refusal));
+        showMessageDialog(1, QString::fromStdString(refusal), {});
         return;
     }
+    // The display keeps the picture it shows (the range's start may well be black): the source
+    // moves for the sampling only, and comes back to that picture afterwards.
+    const int64_t shownUs = Preview().CurrentTimeUs();
+    const QImage shownPicture = display->picture();
+    const Bitmap shownFrame = FrameBitmap ? *FrameBitmap : Bitmap();
     {
         TPreview::BusyCursor busy(Preview());
         VideoState& state = Preview().State;
@@ -67,6 +73,8 @@ void TForm1::RUN_BUTTONClick() {
         Preview().PaintTimeline();
         Preview().WriteTrio(Marker::Start, job.StartUs);
     }
+    if (FrameBitmap) *FrameBitmap = shownFrame;
+    display->setPicture(shownPicture);
 
     progress_->VideoSource = FAVProbe.get();
     progress_->FrameList = &FrameList;
@@ -81,6 +89,6 @@ void TForm1::RUN_BUTTONClick() {
     // to it, so that Capture, Next and Play go on from what the user sees.
     if (!released_ && FAVProbe) {
         TPreview::BusyCursor busy(Preview());
-        Preview().SeekToTime(job.StartUs);
+        Preview().SeekToTime(shownUs >= 0 ? shownUs : job.StartUs);
     }
 }

@@ -236,6 +236,6 @@ void TRUN_FORM::SaveSettingsFile() {
     try {
         WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);
     } catch (const FileError& error) {
-        platform::ShowMessage(this, QString::fromUtf8(error.what()));
+        showDialog(1, QString::fromUtf8(error.what()));
     }
 }

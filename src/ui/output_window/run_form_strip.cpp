@@ -99,7 +99,7 @@ void TRUN_FORM::editSelection(TFrameList::Edit (TFrameList::*edit)(int), int mos
     const TFrameList::Edit result = (frameList_->*edit)(most);
     if (result != TFrameList::Edit::Done) {
         const bool adding = result == TFrameList::Edit::CannotAdd;
-        platform::ShowMessage(this, MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
+        showDialog(1, MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
     }
     if (!(result == TFrameList::Edit::CannotAdd && most == 1)) showEditedSelection(end);
     if (pausesTimer && wasRunning) Timer2.start();

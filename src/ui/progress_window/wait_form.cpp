@@ -7,28 +7,42 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "controls/zup_button.h"
+#include "controls/zup_image.h"
 #include "platform/running_loop.h"
+#include "platform/window_frame.h"
 #include "skin/skin.h"
 #include "ui/output_window/run_form.h"
 
 TForm_wait::TForm_wait(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Please waiting..."));
-    setFixedSize(372, 80);
+    // Frameless and skinned like the program's other windows: its own title bar, close box and
+    // drag by the background.
+    constexpr int kTitle = 28; // the title bar and the panel's edge above the content
+    setFixedSize(372, 80 + kTitle);
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
     setStyleSheet(skin::WidgetStyleSheet());
+    auto* background = new TZUPImage(this);
+    background->setGeometry(rect());
+    background->setPicture(skin::ProgressBackground(width(), height()));
+    connect(background, &TZUPImage::OnMouseDown, this, [this] { platform::StartWindowDrag(this); });
+    auto* closeBox = new TZUPButton(this);
+    closeBox->setPicture(skin::CloseButtonStrip());
+    closeBox->move(width() - 57, 1);
+    closeBox->setToolTip(QStringLiteral("Close"));
+    connect(closeBox, &TZUPButton::OnClick, this, &QWidget::close);
 
     Label1 = new QLabel(QStringLiteral("Current Progress :"), this);
     Label1->adjustSize();
-    Label1->move(8, 10);
+    Label1->move(8, 10 + kTitle);
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(9, 28, 352, 17);
+    ProgressBar1->setGeometry(9, 28 + kTitle, 352, 17);
     ProgressBar1->setTextVisible(false);
     Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setGeometry(152, 49, 75, 25);
+    Button1->setGeometry(152, 49 + kTitle, 75, 25);
     Button1->setAutoDefault(false);
     Button2 = new QPushButton(QStringLiteral("OK"), this);
     Button2->hide();
@@ -38,6 +52,7 @@ TForm_wait::TForm_wait(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm_wait::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
     connect(&Timer1, &QTimer::timeout, this, &TForm_wait::Timer1Timer);
+    setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
 }
 
 void TForm_wait::showEvent(QShowEvent* event) {

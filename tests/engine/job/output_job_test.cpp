@@ -6,6 +6,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/job/extraction.h"
 #include "engine/job/output_job.h"
@@ -506,6 +507,32 @@ TEST_F(OutputJobTest, FailedFilesAreCountedWithTheirReason) {
     EXPECT_EQ(r.FilesWritten, 0);
     EXPECT_EQ(r.FilesFailed, 1);
     EXPECT_FALSE(r.OfferOpenFolder());
+}
+
+// A folder that refuses the first picture for good refuses every other: the run ends there, with
+// that one reason, instead of trying each frame.
+TEST_F(OutputJobTest, AFolderThatCannotBeWrittenEndsTheRunAtTheFirstFile) {
+    Open("keyframes_2s.mp4", 0, 2200000);
+    ASSERT_EQ(frames.SelectedCount, 12);
+    // Root writes through permission bits; /proc takes no new files from anyone.
+    const std::string readOnly = geteuid() == 0 ? "/proc" : dir.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    for (const int threads : {1, 4}) {
+        OutputSettings s = Format(OutputFormat::Png);
+        s.ToFolder = true;
+        s.Folder = readOnly;
+        s.Threads = threads;
+        const OutputResult r = Run(s);
+        EXPECT_EQ(r.Outcome, OutputOutcome::Refused) << threads;
+        EXPECT_EQ(r.Message.rfind("Cannot write \"" + readOnly + "/", 0), 0u) << r.Message;
+        EXPECT_EQ(r.FilesWritten, 0);
+        // Only the pictures already on their way when the first failed are tried.
+        EXPECT_LE(r.FramesReached, threads == 1 ? 1 : threads + 1) << threads;
+    }
+    if (geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 // Size 0 is the picture's own as it is meant to be seen: upright and stretched by its pixel

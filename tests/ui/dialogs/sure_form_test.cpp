@@ -121,6 +121,30 @@ TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
     EXPECT_LE(needed.height(), at.height());
     EXPECT_EQ(form.Label1->text().remove('\n').remove(' ').toStdString(),
               QString(failure).remove(' ').toStdString());
+    // A path too long for a line is broken only where a line is full, not at its first "/".
+    EXPECT_FALSE(form.Label1->text().contains("\"/\n")) << form.Label1->text().toStdString();
+    form.hide();
+
+    // One that fits on a line shows whole, its blank included.
+    const QString path = QStringLiteral("\"/mnt/photos/Holiday 2024/beach00.png\"");
+    showMode(1, QStringLiteral("Cannot write ") + path + QStringLiteral(": Read-only file system"));
+    const QStringList lines = form.Label1->text().split('\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+        return line.contains(path);
+    })) << form.Label1->text().toStdString();
+}
+
+// A lone OK only ever follows a refusal or a failure: it shows the error mark. Questions, the
+// closing one after a successful run among them, show the information mark, never a question
+// mark.
+TEST_F(SureFormTest, ANoticeWithOkAloneShowsTheErrorMark) {
+    const QImage notice = skin::MessageBackground(), error = skin::ErrorMessageBackground();
+    ASSERT_NE(notice, error);
+    for (int mode : {0, 1, 2, 0}) {
+        showMode(mode);
+        EXPECT_EQ(form.Image1->Picture().toImage(), mode == 1 ? error : notice) << mode;
+        form.hide();
+    }
 }
 
 TEST_F(SureFormTest, ButtonsSetTheFlagsAndClose) {

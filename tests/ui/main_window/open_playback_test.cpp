@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <fstream>
 
 #include "controls/picture_box.h"
+#include "support/temp_dir.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/playback.h"
 #include "video_window_fixture.h"
@@ -95,27 +97,58 @@ TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
     EXPECT_NE(displayPixel(239, 60), QColor(Qt::black));
 }
 
-TEST_F(VideoWindow, AFileThatCannotBeOpenedLeavesTheNoVideoState) {
-    for (const char* bad : {"random.avi", "empty.mp4"}) {
+// Everything the window shows of a video, to compare before and after a failed open.
+QStringList VisibleState() {
+    QStringList seen;
+    for (QLineEdit* edit : {Form1->path, Form1->SH_EDIT, Form1->SM_EDIT, Form1->SS_EDIT,
+                            Form1->EH_EDIT, Form1->EM_EDIT, Form1->ES_EDIT})
+        seen << edit->text();
+    for (QLabel* info : {Form1->duration_info, Form1->frame_info, Form1->size_info,
+                         Form1->aspect_info, Form1->fps_info, Form1->work_info, Form1->total_info})
+        seen << info->text();
+    for (QAbstractSpinBox* box : Form1->findChildren<QAbstractSpinBox*>())
+        seen << box->objectName() + "=" + box->text();
+    for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
+                            Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
+        seen << QString::number(player->isEnabled());
+    const VideoState& s = Form1->Preview().State;
+    seen << QString::number(s.TotalFrames) << QString::number(s.StartUs) << QString::number(s.EndUs)
+         << QString::number(s.FrameRate);
+    return seen;
+}
+
+TEST_F(VideoWindow, AFileThatCannotBeOpenedKeepsTheLoadedVideo) {
+    TempDir dir;
+    const std::string text = dir.file("notes.mp4");
+    std::ofstream(text) << "These are notes, not a video.\n";
+    for (const std::string& bad : {FixturePath("random.avi"), FixturePath("empty.mp4"), text}) {
         SCOPED_TRACE(bad);
         open("h264.mp4");
+        Form1->ES_EDIT->setText("01"); // a range of the user's own
+        Form1->SS_EDIT->setText("01");
+        const QStringList before = VisibleState();
+        const QImage picture = Form1->display->picture();
         prompts.dialogs.clear();
-        open(bad);
+        prompts.openAnswer = QString::fromStdString(bad);
+        Form1->Opening().OPEN_BUTTONClick();
         ASSERT_EQ(prompts.dialogs.size(), 1u);
         EXPECT_EQ(prompts.dialogs[0].mode, 1);
         EXPECT_EQ(prompts.dialogs[0].message, "       Can not be recognize the video format!");
-        EXPECT_EQ(state().TotalFrames, 0);
-        EXPECT_TRUE(Form1->path->text().isEmpty());
-        for (QLabel* info :
-             {Form1->duration_info, Form1->frame_info, Form1->size_info, Form1->aspect_info,
-              Form1->fps_info, Form1->work_info, Form1->total_info})
-            EXPECT_TRUE(info->text().isEmpty()) << info->text().toStdString();
-        for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
-                                Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
-            EXPECT_FALSE(player->isEnabled());
-        EXPECT_TRUE(Form1->display->picture().isNull());
+        EXPECT_EQ(VisibleState(), before);
+        EXPECT_EQ(Form1->display->picture(), picture);
         EXPECT_TRUE(Form1->OPEN_BUTTON->isEnabled());
+        // And it still plays.
+        Form1->Playback().STOP_BUTTONClick();
+        EXPECT_TRUE(preview().ShowNextFrame());
     }
+}
+
+TEST_F(VideoWindow, AFileThatCannotBeOpenedWithNothingLoadedShowsNothing) {
+    const QStringList empty = VisibleState();
+    open("random.avi");
+    EXPECT_EQ(prompts.dialogs.size(), 1u);
+    EXPECT_EQ(VisibleState(), empty);
+    EXPECT_TRUE(Form1->display->picture().isNull());
 }
 
 // The conversion refuses it later; opening only shows what little there is.
@@ -142,7 +175,8 @@ TEST_F(VideoWindow, TypingIntoThePathOnlyShowsTheHint) {
     open("h264.mp4");
     Form1->path->setFocus();
     QTest::keyClicks(Form1->path, "x");
-    EXPECT_EQ(prompts.messages, QStringList{"Please click 'Open' button to load your video."});
+    ASSERT_EQ(prompts.dialogs.size(), 1u);
+    EXPECT_EQ(prompts.dialogs[0].message, "Please click 'Open' button to load your video.");
     EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
 }
 
@@ -189,7 +223,8 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
         EXPECT_GT(pausedAt, 0);
         EXPECT_LT(pausedAt, 1900000); // paused before the end
     }
-    prompts.messages.clear();
+    // Not even the path field's hint: it would stack a box for every press.
+    EXPECT_TRUE(prompts.dialogs.empty());
 }
 
 // Space is the player's key while a video is open: the button, box or list that has the focus

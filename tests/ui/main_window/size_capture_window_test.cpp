@@ -146,8 +146,9 @@ TEST_F(Capture, WithoutAPictureTheSourcesErrorIsShown) {
     open("h264.mp4");
     Form1->FAVProbe->Seek(0); // no picture decoded since
     capture(dir.file("none.png"), 5);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages[0].startsWith("***ReadFrame failed: "));
+    ASSERT_EQ(prompts.dialogs.size(), 1u);
+    EXPECT_EQ(prompts.dialogs[0].mode, 1);
+    EXPECT_TRUE(prompts.dialogs[0].message.startsWith("***ReadFrame failed: "));
     EXPECT_TRUE(prompts.fileRequests.size() == 1); // only the open dialog was asked
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("none.png"))));
 }

@@ -21,10 +21,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "controls/picture_box.h"
 #include "conversion_prompts.h"
 #include "engine/job/output_settings.h"
 #include "fixture_videos.h"
 #include "imaging_test_support.h"
+#include "platform/window_frame.h"
+#include "recording_desktop.h"
 #include "support/gif_reader.h"
 #include "support/recording_desktop.h"
 #include "ui/main_window/open_video.h"
@@ -293,7 +296,8 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
          QStringLiteral("          Please select output folder!")},
         {QString::fromStdString(folder.file("no such/deeper")), OutputFormat::Png,
          QStringLiteral("          Error! current path is disabled!")},
-        {readOnly, OutputFormat::Png, QStringLiteral("6 files could not be written: ")},
+        // The first picture that cannot be written for good ends the run with its reason.
+        {readOnly, OutputFormat::Png, QStringLiteral("Cannot write \"") + readOnly + "/"},
         // A failed animation is told, and not followed by "Generation process finish!".
         {readOnly, OutputFormat::AnimatedGif, QStringLiteral("1 file could not be written: ")},
     };
@@ -317,16 +321,17 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
     EXPECT_NE(ReadText(folder.file("Setup.ini")).find("OutputOption=1"), std::string::npos);
 }
 
-// A user who stops a run that seems stuck on a full or read-only disk still learns why.
+// A user who stops a run whose files fail one by one (a folder stands at each picture's name, as
+// a full disk would fail them) still learns why.
 TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
     Open("h264_300.mp4", 0, 4, 5); // 21 frames
-    const std::string unwritable = geteuid() == 0 ? "/proc" : folder.file("read-only");
-    if (geteuid() != 0) {
-        fs::create_directory(unwritable);
-        fs::permissions(unwritable, fs::perms::owner_read | fs::perms::owner_exec);
-    }
+    const std::string blocked = folder.file("blocked");
+    for (int i = 0; i < 21; ++i)
+        fs::create_directories(blocked + "/" + kClipBase + (i < 10 ? "0" : "") + std::to_string(i) +
+                               ".png");
+    prompts.Answers = {Answer::YesAll}; // over what stands there
     prompts.OnOutputWindow = [&] {
-        Choose(OutputFormat::Png, QString::fromStdString(unwritable));
+        Choose(OutputFormat::Png, QString::fromStdString(blocked));
         int names = 0;
         QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, RUN_FORM, [&] {
             if (++names == 3) RUN_FORM->ZUPButton2Click();
@@ -335,14 +340,16 @@ TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
         EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
     };
     Form1->RUN_BUTTONClick();
-    if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
-    ASSERT_EQ(prompts.Dialogs.size(), 1u);
-    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
-    EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral(" could not be written: ")))
-        << prompts.Dialogs[0].message.toStdString();
+    const auto failures = prompts.DialogsOfMode(1);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].message.contains(QStringLiteral(" could not be written: ")))
+        << failures[0].message.toStdString();
 }
 
 TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
+    // Frameless and skinned like the other windows, with a close box of its own.
+    EXPECT_TRUE(Form_wait->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(Form_wait->mask().isEmpty());
     struct Case {
         const char* how;
         std::function<void()> cancel;
@@ -380,6 +387,8 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
 // Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
 TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
     Open("h264_300.mp4", 6, 8, 5);
+    Form1->Preview().SeekToTime(3000000); // the user looks at a picture outside the range
+    const int64_t shownPts = Form1->FAVProbe->FramePtsUs();
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "written");
         prompts.OnProgressWindow = [&] {
@@ -390,8 +399,8 @@ TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
             RUN_FORM->ZUPButton1Click();
         };
         Form1->RUN_BUTTONClick();
-        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), 6000000);
-        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), 6000000 + 2 * 40000);
+        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), shownPts);
+        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), shownPts + 2 * 40000);
     }
 }
 
@@ -408,19 +417,68 @@ TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
     EXPECT_EQ(Frames().SelectedCount, 6);
 }
 
-TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
+// The output window is a window of its own: the main window goes on showing its picture behind
+// it, while the output window previews and writes, and after it closes.
+TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) {
+    Open("h264_300.mp4", 2, 4, 5);
+    Form1->repaint();
+    const QImage before = Form1->display->grab().toImage();
+    QImage shown = Form1->display->picture();
+    ASSERT_FALSE(shown.isNull());
+    auto lit = [](const QImage& image) {
+        int bright = 0;
+        for (int y = 0; y < image.height(); y += 8)
+            for (int x = 0; x < image.width(); x += 8) bright += qGray(image.pixel(x, y)) > 40;
+        return bright;
+    };
+    ASSERT_GT(lit(before), 100);
+    bool checked = false;
+    prompts.OnOutputWindow = [&] {
+        checked = true;
+        // Not the range's start either: the very picture it showed.
+        EXPECT_EQ(Form1->display->picture(), shown) << "while open";
+        RUN_FORM->Timer2Timer(); // the output window's own preview ticks
+        Choose(OutputFormat::Png);
+        RUN_FORM->ZUPButton1Click();
+        EXPECT_EQ(Form1->display->picture(), shown) << "after writing";
+    };
     Form1->RUN_BUTTONClick();
-    EXPECT_EQ(prompts.Messages, QStringList{QStringLiteral("Please input video file.")});
+    ASSERT_TRUE(checked);
+    Form1->repaint();
+    EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after closing";
+
+    // RUN pressed while the video plays, the play loop still on the stack below it.
+    checked = false;
+    QTimer::singleShot(150, Form1, [&] {
+        shown = Form1->display->picture();
+        Form1->RUN_BUTTONClick();
+    });
+    Form1->PLAY_BUTTONClick();
+    ASSERT_TRUE(checked);
+    Form1->repaint();
+    EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after playing";
+}
+
+TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
+    // Through the skinned dialog, centred over the main window, like every message.
+    Form1->move(120, 90);
+    Form1->RUN_BUTTONClick();
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+    EXPECT_EQ(prompts.Dialogs[0].message, QStringLiteral("Please input video file."));
+    EXPECT_EQ(sure_Form->pos(), platform::CentredOver(Form1->frameGeometry(), sure_Form->size()));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
 
     Open("h264_300.mp4", 0, 12, 30);
     // A rate and range no clip of the fixtures has: about 110000 thumbnails.
     Form1->Preview().State.FrameRate = 1000;
     Form1->Preview().State.EndUs = 3600000000LL;
-    prompts.Messages.clear();
+    prompts.Dialogs.clear();
     Form1->RUN_BUTTONClick();
-    ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_TRUE(prompts.Messages[0].contains(QStringLiteral("40000")))
-        << prompts.Messages[0].toStdString();
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral("40000")))
+        << prompts.Dialogs[0].message.toStdString();
+    EXPECT_TRUE(prompts.Messages.isEmpty());
     EXPECT_EQ(prompts.OutputWindowResult, -1); // never opened
     EXPECT_EQ(Frames().Count(), 0);
 }

@@ -251,9 +251,12 @@ TEST_F(OutputWindow, SelectionEditsRefreshTheStripAndRestoreThePreview) {
     RUN_FORM->show();
     // At the very start of the video there is nothing to add in front.
     RUN_FORM->ZUPButton3Click();
-    ASSERT_EQ(prompts.Messages.size(), 1);
-    EXPECT_EQ(prompts.Messages[0], "You can not keep adding frames. If you want to add more "
-                                   "frames, \nplease back to main interface to set time length.");
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].mode, 1);
+    EXPECT_EQ(prompts.Dialogs[0].message,
+              "You can not keep adding frames. If you want to add more "
+              "frames, \nplease back to main interface to set time length.");
+    EXPECT_TRUE(prompts.Messages.isEmpty());
     RUN_FORM->ZUPButton10Click(); // 30 -> 20
     EXPECT_EQ(RUN_FORM->Label17->text(), "Total 20 frames.");
     EXPECT_EQ(RUN_FORM->PaintBox2->width(), 2000);
@@ -271,10 +274,11 @@ TEST_F(OutputWindow, SelectionEditsRefreshTheStripAndRestoreThePreview) {
     }
     // Two frames are the least; the count says so.
     Form1->FrameList.SetSelection(10, 11);
-    prompts.Messages.clear();
+    prompts.Dialogs.clear();
     RUN_FORM->ZUPButton4Click();
-    EXPECT_EQ(prompts.Messages,
-              QStringList{QStringLiteral("You can not delete the last two frames.")});
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].message,
+              QStringLiteral("You can not delete the last two frames."));
     EXPECT_EQ(RUN_FORM->Label17->text(), "Total 2 frames.");
 }
 
