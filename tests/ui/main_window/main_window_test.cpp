@@ -28,7 +28,6 @@
 #include "controls/value_label.h"
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
-#include "recording_desktop.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "ui/main_window/forms.h"

@@ -27,7 +27,6 @@
 #include "fixture_videos.h"
 #include "imaging_test_support.h"
 #include "platform/window_frame.h"
-#include "recording_desktop.h"
 #include "support/gif_reader.h"
 #include "support/recording_desktop.h"
 #include "ui/main_window/open_video.h"
