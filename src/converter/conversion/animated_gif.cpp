@@ -6,8 +6,21 @@
 
 #include "converter/conversion/gif_file.h"
 #include "core/progress.h"
+#include "gif/lossy_frames.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
+
+namespace {
+
+// 255 colours: the optimizer needs a free entry for transparency.
+Bitmap PaletteOfItsOwn(const Bitmap& picture, bool dither) {
+    SharedPalette palette(255, false);
+    palette.Learn(picture);
+    palette.Choose();
+    return palette.Map(picture, dither);
+}
+
+} // namespace
 
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
@@ -21,7 +34,9 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
     document_.ReductionKind = ReductionKindOf(settings.GifQuality);
     document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
     if (useStrip_) {
-        palette_ = std::make_unique<SharedPalette>(256);
+        // With a tolerance the optimizer needs a free entry for transparency, or no pixel of a
+        // 256-colour frame can let the screen show through.
+        palette_ = std::make_unique<SharedPalette>(settings.Lossy > 0 ? 255 : 256);
         kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
     } else {
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
@@ -41,7 +56,8 @@ void TAnimatedGif::Add(Bitmap picture) {
     const TReductionKind reduction = document_.ReductionKind;
     const TDitherKind dither = document_.DitherKind;
     const int bits = document_.QuantizeBits;
-    auto task = [reduction, dither, bits, picture = std::move(picture)]() {
+    const bool ownPalette = settings_.GifQuality == kBestPerFrame;
+    auto task = [reduction, dither, bits, ownPalette, picture = std::move(picture)]() {
         Reduced r;
         try {
             r.scratch = std::make_unique<TGIFImage>();
@@ -49,7 +65,7 @@ void TAnimatedGif::Add(Bitmap picture) {
             r.scratch->DitherKind = dither;
             r.scratch->QuantizeBits = bits;
             r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
-            r.frame->Assign(picture);
+            r.frame->Assign(ownPalette ? PaletteOfItsOwn(picture, dither != dkNearest) : picture);
             r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
         } catch (const std::exception& e) {
             r.frame.reset();
@@ -116,6 +132,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
         return report("Optimizing", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
     };
+    KeepWithinTolerance(document_, settings_.Lossy);
     if (useStrip_) {
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
@@ -123,7 +140,9 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         OptimizeFrames(document_,
                        {osCrop, osMergeUnchanged, osCleanup, osColorMaps, osReduceColors}, rkNone,
                        dkNearest, 8);
-        MergeColorMaps(document_);
+        // Each frame's own palette is the point of that quality: folding them into one map
+        // would undo it.
+        if (settings_.GifQuality != kBestPerFrame) MergeColorMaps(document_);
     }
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
         return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
