@@ -137,7 +137,8 @@ std::vector<Rgb> Reference(const fs::path& clip, int srcW, int srcH, int outW, i
     return pictures;
 }
 
-// Every frame of a GIF as a viewer shows it (background black).
+// Every frame of a GIF as a viewer shows it (background black), once for each tenth of a second
+// it shows.
 std::vector<Rgb> DecodeGif(const std::string& path) {
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
@@ -169,7 +170,10 @@ std::vector<Rgb> DecodeGif(const std::string& path) {
                 uint8_t* p = &canvas.pixels[(size_t(d.Top + y) * canvas.width + d.Left + x) * 3];
                 p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
             }
-        frames.push_back(canvas);
+        // A frame an optimizer merged into the one before lengthens its delay: the picture
+        // stands for every 10 fps frame it lasts, so frame i is still the one shown at i / 10 s.
+        for (int shown = std::max(1, (gcb.DelayTime + 5) / 10); shown > 0; --shown)
+            frames.push_back(canvas);
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y)
                 for (int x = 0; x < d.Width; ++x)
