@@ -307,7 +307,7 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
         tools.push_back({"lumaflip " + name, lumaflip + options, out, true, true});
     };
     ours("Best Quality, dither", "", "best.gif");
-    for (int lossy : {4, 8, 16})
+    for (int lossy : {4, 8, 16, 32, 64})
         ours("Best, dither, lossy " + std::to_string(lossy), " --lossy " + std::to_string(lossy),
              "best-l" + std::to_string(lossy) + ".gif");
     ours("per frame, dither", " --gif-quality best-per-frame", "frame.gif");
@@ -434,7 +434,7 @@ int main() {
          1280, 720, 480, false},
         // A phone held upright: a slowly changing backdrop, a moving subject, light grain.
         {"portrait",
-         "gradients=size=1080x1920:speed=0.02" + d + "[bg];testsrc2=size=540x540" + d +
+         "gradients=size=1080x1920:speed=0.02:seed=1" + d + "[bg];testsrc2=size=540x540" + d +
              "[fg];[bg][fg]overlay=x=270+240*sin(t):y=690+500*cos(t/2),noise=alls=5:allf=t",
          1080, 1920, 360, false},
     };

@@ -1,7 +1,6 @@
 #include "gif/lossy_frames.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
