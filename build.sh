@@ -152,6 +152,10 @@ fuzz)
     ;;
 bench)
     install_packages "${PACKAGES[@]}"
+    # gifski, a peer of the whole-job benchmark, comes from the npm registry with a Linux binary.
+    command -v npm >/dev/null || install_packages npm
+    [ -x build-bench/npm/node_modules/gifski/bin/debian/gifski ] ||
+        npm install --prefix build-bench/npm --no-audit --no-fund gifski@1.7.1
     configure_and_build build-bench -DLUMAFLIP_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     mapfile -t benches < <(find build-bench/bench -type f -perm -u+x -name 'bench_*' | sort)
     # The peers (ffmpeg among them) must not read the terminal or this list.

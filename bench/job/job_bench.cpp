@@ -1,17 +1,28 @@
-// The whole conversion against ffmpeg, side by side in one run, on two 10 s 640 x 360 H.264
-// clips (a noisy test pattern and a smooth one) at 10 images a second and the source size:
-// lumaflip "Best Quality" with dither and "Windows 256" without, against ffmpeg's
-// palettegen/paletteuse and its plain GIF; and PNG and JPEG stills of the same frames. Each
-// command runs several times, alternating with its peer; medians are printed with the ratios.
-// PSNR compares every decoded GIF frame (giflib) with the source picture it was taken from,
-// decoded by the video source and not reduced.
+// The whole conversion side by side with the tools people use, in one run, on five generated
+// 30 fps H.264 clips at 10 images a second: a noisy pattern and a smooth gradient (640 x 360),
+// a fractal zoom (640 x 360, not resized), a camera-like 1280 x 720 clip written 480 wide and a
+// 1080 x 1920 portrait phone clip written 360 wide. Peers: ffmpeg's palettegen/paletteuse, its
+// plain GIF, and ffmpeg's PNG frames encoded by gifski (from the npm registry; build.sh installs
+// it). lumaflip runs at several settings. Each command runs several times, alternating with its
+// peers; medians are printed.
+//
+// The judge is independent of lumaflip: every source picture is decoded by ffmpeg with accurate
+// rounding and full-chroma interpolation to RGB, and resized with ImageMagick's Lanczos where the
+// GIF is smaller than the source. Each GIF frame (decoded with giflib, as a viewer composes it) is
+// scored against the source picture it came from: the best-matching of the pictures around its
+// time, since tools pick different pictures of a 30 fps clip for the same 10 fps frame.
+//
+// Environment: LUMAFLIP_BENCH_QUICK=1 makes 2 s clips and one run; LUMAFLIP_BENCH_RUNS=N sets
+// the runs; LUMAFLIP_BENCH_SECONDS=N the clips' length; LUMAFLIP_BENCH_CLIPS=noisy,portrait keeps
+// the clips named; LUMAFLIP_BENCH_TOOLS=text keeps the tools whose name contains the text;
+// LUMAFLIP_BENCH_STILLS=0 leaves out the stills.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +30,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "engine/video/video_source.h"
 
 namespace fs = std::filesystem;
 
@@ -39,18 +48,24 @@ void Shell(const std::string& command) {
     }
 }
 
+std::string Env(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
 struct Measure {
     double wall = 0, cpu = 0;
     long peakKb = 0;
 };
 
 // Runs a shell command as a child and measures it alone: wall time, its CPU time (user and
-// system, its threads included) and its peak resident memory.
+// system, its threads and children included) and the largest peak resident memory among its
+// processes. The caller must be small when it forks: the child's peak starts at its size.
 Measure Run(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execl("/bin/sh", "sh", "-c", ("exec " + command + " </dev/null").c_str(),
+        execl("/bin/sh", "sh", "-c", ("(" + command + ") </dev/null").c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -74,65 +89,98 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-uintmax_t Bytes(const fs::path& path) {
-    if (fs::is_regular_file(path)) return fs::file_size(path);
-    uintmax_t total = 0;
-    for (const auto& e : fs::directory_iterator(path)) total += e.file_size();
-    return total;
-}
-
-struct Picture {
-    int64_t timeUs;
-    Bitmap rgb; // 24 bits
+// An RGB picture, 3 bytes a pixel, rows packed.
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
 };
 
-std::vector<Picture> DecodeAll(const std::string& clip) {
-    TVideoSource source;
-    if (!source.LoadLibraries("") || !source.Open(clip)) {
-        std::fprintf(stderr, "cannot decode %s: %s\n", clip.c_str(), source.LastError().c_str());
-        std::exit(1);
+// Every source picture, in decoding order, at the GIF's size.
+std::vector<Rgb> Reference(const fs::path& clip, int srcW, int srcH, int outW, int outH,
+                           const fs::path& dir) {
+    const fs::path raw = dir / "reference.raw";
+    Shell("ffmpeg -nostdin -v error -y -i " + Quote(clip.string()) +
+          " -sws_flags accurate_rnd+full_chroma_int -fps_mode passthrough -pix_fmt rgb24 "
+          "-f rawvideo " +
+          Quote(raw.string()));
+    const size_t srcBytes = size_t(srcW) * srcH * 3, outBytes = size_t(outW) * outH * 3;
+    std::vector<Rgb> pictures;
+    std::ifstream in(raw, std::ios::binary);
+    // ImageMagick holds 16-bit RGBA per pixel: resize a few pictures at a time.
+    const int chunk = 16;
+    std::vector<uint8_t> buffer(srcBytes * chunk);
+    for (;;) {
+        in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
+        const size_t count = size_t(in.gcount()) / srcBytes;
+        if (count == 0) break;
+        std::vector<uint8_t> out(buffer.begin(), buffer.begin() + std::ptrdiff_t(count * srcBytes));
+        if (outW != srcW || outH != srcH) {
+            const fs::path a = dir / "chunk.raw", b = dir / "chunk-resized.raw";
+            std::ofstream(a, std::ios::binary)
+                .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+            Shell("convert -size " + std::to_string(srcW) + "x" + std::to_string(srcH) +
+                  " -depth 8 rgb:" + Quote(a.string()) + " -filter Lanczos -resize " +
+                  std::to_string(outW) + "x" + std::to_string(outH) +
+                  "! -depth 8 rgb:" + Quote(b.string()));
+            out.assign(count * outBytes, 0);
+            std::ifstream(b, std::ios::binary)
+                .read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size()));
+        }
+        for (size_t i = 0; i < count; ++i)
+            pictures.push_back(
+                Rgb{outW, outH,
+                    std::vector<uint8_t>(out.begin() + std::ptrdiff_t(i * outBytes),
+                                         out.begin() + std::ptrdiff_t((i + 1) * outBytes))});
+        if (!in) break;
     }
-    std::vector<Picture> pictures;
-    while (source.ReadNextFrame()) {
-        Picture p{source.FramePtsUs(), {}};
-        source.CopyPictureTo(p.rgb);
-        pictures.push_back(std::move(p));
-    }
+    fs::remove(raw);
     return pictures;
 }
 
-// Every frame of a GIF as a viewer shows it.
-std::vector<Bitmap> DecodeGif(const std::string& path) {
+// Every frame of a GIF as a viewer shows it (background black), once for each tenth of a second
+// it shows.
+std::vector<Rgb> DecodeGif(const std::string& path) {
     int error = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
     if (!gif || DGifSlurp(gif) != GIF_OK) {
         std::fprintf(stderr, "giflib cannot read %s\n", path.c_str());
         std::exit(1);
     }
-    std::vector<Bitmap> frames;
-    Bitmap canvas(gif->SWidth, gif->SHeight);
+    std::vector<Rgb> frames;
+    Rgb canvas{gif->SWidth, gif->SHeight,
+               std::vector<uint8_t>(size_t(gif->SWidth) * gif->SHeight * 3)};
     for (int f = 0; f < gif->ImageCount; ++f) {
         const SavedImage& image = gif->SavedImages[f];
         GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         DGifSavedExtensionToGCB(gif, f, &gcb);
-        const Bitmap before = canvas;
+        const Rgb before = canvas;
         const ColorMapObject* map =
             image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
         const GifImageDesc& d = image.ImageDesc;
+        auto inside = [&](int x, int y) {
+            return d.Left + x < canvas.width && d.Top + y < canvas.height;
+        };
         for (int y = 0; y < d.Height; ++y)
             for (int x = 0; x < d.Width; ++x) {
                 const int index = image.RasterBits[y * d.Width + x];
-                if (index == gcb.TransparentColor || !map || index >= map->ColorCount) continue;
+                if (index == gcb.TransparentColor || !map || index >= map->ColorCount ||
+                    !inside(x, y))
+                    continue;
                 const GifColorType& c = map->Colors[index];
-                if (d.Left + x < canvas.width() && d.Top + y < canvas.height())
-                    canvas.setPixel(d.Left + x, d.Top + y, RgbColor{c.Red, c.Green, c.Blue});
+                uint8_t* p = &canvas.pixels[(size_t(d.Top + y) * canvas.width + d.Left + x) * 3];
+                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue;
             }
-        frames.push_back(canvas);
+        // A frame an optimizer merged into the one before lengthens its delay: the picture
+        // stands for every 10 fps frame it lasts, so frame i is still the one shown at i / 10 s.
+        for (int shown = std::max(1, (gcb.DelayTime + 5) / 10); shown > 0; --shown)
+            frames.push_back(canvas);
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y)
                 for (int x = 0; x < d.Width; ++x)
-                    if (d.Left + x < canvas.width() && d.Top + y < canvas.height())
-                        canvas.setPixel(d.Left + x, d.Top + y, RgbColor{});
+                    if (inside(x, y))
+                        std::fill_n(
+                            &canvas.pixels[(size_t(d.Top + y) * canvas.width + d.Left + x) * 3], 3,
+                            0);
         } else if (gcb.DisposalMode == DISPOSE_PREVIOUS) {
             canvas = before;
         }
@@ -141,41 +189,95 @@ std::vector<Bitmap> DecodeGif(const std::string& path) {
     return frames;
 }
 
-double SquaredError(const Bitmap& a, const Bitmap& b) {
+double SquaredError(const Rgb& a, const Rgb& b) {
     double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uint8_t* p = a.row(y);
-        const uint8_t* q = b.row(y);
-        for (int i = 0; i < a.width() * 3; ++i) {
-            const int d = p[i] - q[i];
-            sum += d * d;
-        }
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        const int d = a.pixels[i] - b.pixels[i];
+        sum += d * d;
     }
-    return sum / (3.0 * a.width() * a.height());
+    return sum / double(a.pixels.size());
 }
 
-// Frame i of a 10-a-second GIF comes from a picture near i / 10 s: the closest of those is its
-// source. PSNR of the mean squared error over all frames.
-double Psnr(const std::vector<Bitmap>& frames, const std::vector<Picture>& pictures) {
+// Mean SSIM of the luma (BT.601 weights) over 8 x 8 windows, 4 apart.
+double Ssim(const Rgb& a, const Rgb& b) {
+    auto luma = [](const Rgb& p) {
+        std::vector<float> y(size_t(p.width) * p.height);
+        for (size_t i = 0; i < y.size(); ++i)
+            y[i] = 0.299f * p.pixels[i * 3] + 0.587f * p.pixels[i * 3 + 1] +
+                   0.114f * p.pixels[i * 3 + 2];
+        return y;
+    };
+    const std::vector<float> x = luma(a), z = luma(b);
+    const double c1 = 6.5025, c2 = 58.5225; // (0.01 x 255)^2, (0.03 x 255)^2
     double total = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        const int64_t t = static_cast<int64_t>(i) * 100000;
-        double best = 1e30;
-        for (const Picture& p : pictures)
-            if (std::llabs(p.timeUs - t) <= 100000 && p.rgb.width() == frames[i].width() &&
-                p.rgb.height() == frames[i].height())
-                best = std::min(best, SquaredError(frames[i], p.rgb));
-        total += best;
-    }
-    const double mse = total / static_cast<double>(frames.size());
-    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    int windows = 0;
+    for (int top = 0; top + 8 <= a.height; top += 4)
+        for (int left = 0; left + 8 <= a.width; left += 4) {
+            double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+            for (int v = 0; v < 8; ++v)
+                for (int u = 0; u < 8; ++u) {
+                    const size_t i = size_t(top + v) * a.width + left + u;
+                    sx += x[i], sz += z[i], sxx += x[i] * x[i], szz += z[i] * z[i],
+                        sxz += x[i] * z[i];
+                }
+            const double mx = sx / 64, mz = sz / 64;
+            const double vx = sxx / 64 - mx * mx, vz = szz / 64 - mz * mz, cov = sxz / 64 - mx * mz;
+            total +=
+                (2 * mx * mz + c1) * (2 * cov + c2) / ((mx * mx + mz * mz + c1) * (vx + vz + c2));
+            ++windows;
+        }
+    return windows ? total / windows : 1;
 }
+
+struct Score {
+    double psnr = 0, ssim = 0;
+    size_t frames = 0;
+};
+
+// GIF frame i shows the time i / 10 s: its source is one of the pictures around 3i of the
+// 30 fps clip (lumaflip takes 3i, ffmpeg's fps filter 3i + 1), the best-matching one.
+Score Judge(const std::vector<Rgb>& frames, const std::vector<Rgb>& pictures) {
+    Score s;
+    double total = 0, ssim = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        double best = 1e30;
+        const Rgb* match = nullptr;
+        for (long k = long(i) * 3 - 1; k <= long(i) * 3 + 2; ++k) {
+            if (k < 0 || k >= long(pictures.size())) continue;
+            const Rgb& p = pictures[size_t(k)];
+            if (p.width != frames[i].width || p.height != frames[i].height) {
+                std::fprintf(stderr, "a GIF is %d x %d, its source %d x %d\n", frames[i].width,
+                             frames[i].height, p.width, p.height);
+                std::exit(1);
+            }
+            const double e = SquaredError(frames[i], p);
+            if (e < best) best = e, match = &p;
+        }
+        if (!match) continue;
+        total += best;
+        ssim += Ssim(frames[i], *match);
+        ++s.frames;
+    }
+    const double mse = s.frames ? total / double(s.frames) : 0;
+    s.psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    s.ssim = s.frames ? ssim / double(s.frames) : 0;
+    return s;
+}
+
+struct Clip {
+    std::string name;
+    std::string source; // an ffmpeg lavfi graph
+    int width, height;  // of the clip
+    int outWidth;       // of the GIF; the height keeps the proportion
+    bool stills;        // the still formats are compared on this clip too
+};
 
 struct Tool {
     std::string name;
-    std::string command; // OUT is replaced by the output
+    std::string command; // OUT is replaced by the output, TMP by a scratch folder
     std::string output;  // file or folder
     bool gif;
+    bool ours;
 };
 
 std::string LoadAverage() {
@@ -186,107 +288,211 @@ std::string LoadAverage() {
     return text;
 }
 
+void Replace(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, int outH) {
+    const bool resized = outW != clip.width;
+    const std::string ffmpeg = "ffmpeg -nostdin -v error -y -i " + in;
+    const std::string size = std::to_string(outW) + ":" + std::to_string(outH);
+    // The peers resize as their users do: Lanczos.
+    const std::string fps = "fps=10" + (resized ? ",scale=" + size + ":flags=lanczos" : "");
+    const std::string lumaflip = Quote(LUMAFLIP_CLI) + " " + in + " --fps 10 -y --quiet" +
+                                 (resized ? " --width " + std::to_string(outW) : "") + " -o OUT";
+    std::vector<Tool> tools;
+    auto ours = [&](const std::string& name, const std::string& options, const std::string& out) {
+        tools.push_back({"lumaflip " + name, lumaflip + options, out, true, true});
+    };
+    ours("Best Quality, dither", "", "best.gif");
+    for (int lossy : {4, 8, 16, 32, 64})
+        ours("Best, dither, lossy " + std::to_string(lossy), " --lossy " + std::to_string(lossy),
+             "best-l" + std::to_string(lossy) + ".gif");
+    ours("per frame, dither", " --gif-quality best-per-frame", "frame.gif");
+    ours("Windows 256, no dither", " --gif-quality windows256 --no-dither", "w256.gif");
+    tools.push_back(
+        {"ffmpeg palettegen/paletteuse",
+         ffmpeg + " -vf '" + fps + ",split[a][b];[a]palettegen[p];[b][p]paletteuse' OUT", "pal.gif",
+         true, false});
+    tools.push_back(
+        {"ffmpeg plain GIF", ffmpeg + " -vf " + fps + " OUT", "plain.gif", true, false});
+    tools.push_back({"ffmpeg + gifski",
+                     "rm -rf TMP && mkdir TMP && " + ffmpeg + " -vf " + fps + " TMP/f%04d.png && " +
+                         Quote(GIFSKI) + " --quiet --fps 10 --width " + std::to_string(outW) +
+                         " --height " + std::to_string(outH) + " -o OUT TMP/f*.png && rm -rf TMP",
+                     "gifski.gif", true, false});
+    if (clip.stills && Env("LUMAFLIP_BENCH_STILLS", "1") != "0") {
+        tools.push_back({"lumaflip PNG stills", lumaflip + "/f.png", "png-l", false, true});
+        tools.push_back({"ffmpeg PNG stills", ffmpeg + " -vf " + fps + " OUT/f%03d.png", "png-f",
+                         false, false});
+        // lumaflip's PNG stills have 256 colours: this peer writes them so too.
+        tools.push_back({"ffmpeg PNG stills, 256 colours",
+                         ffmpeg + " -vf '" + fps +
+                             ",split[a][b];[a]palettegen=stats_mode=single[p];"
+                             "[b][p]paletteuse=new=1' OUT/f%03d.png",
+                         "png8-f", false, false});
+        tools.push_back({"lumaflip JPEG stills", lumaflip + "/f.jpg", "jpg-l", false, true});
+        tools.push_back({"ffmpeg JPEG stills", ffmpeg + " -vf " + fps + " OUT/f%03d.jpg", "jpg-f",
+                         false, false});
+    }
+    const std::string only = Env("LUMAFLIP_BENCH_TOOLS", "");
+    if (!only.empty())
+        std::erase_if(tools, [&](const Tool& t) { return t.name.find(only) == std::string::npos; });
+    return tools;
+}
+
+uintmax_t Bytes(const fs::path& path) {
+    if (fs::is_regular_file(path)) return fs::file_size(path);
+    uintmax_t total = 0;
+    for (const auto& e : fs::directory_iterator(path)) total += e.file_size();
+    return total;
+}
+
+struct Row {
+    Measure m;
+    uintmax_t bytes = 0;
+    Score score;
+};
+
+// For each peer GIF: the lumaflip settings whose file is no larger, whose PSNR is no lower and
+// which take less wall time; or, when none does, how far the nearest ones are.
+void Dominance(const std::string& clip, const std::vector<Tool>& tools,
+               const std::vector<Row>& rows) {
+    for (size_t p = 0; p < tools.size(); ++p) {
+        if (tools[p].ours || !tools[p].gif) continue;
+        std::string winners;
+        for (size_t o = 0; o < tools.size(); ++o)
+            if (tools[o].ours && tools[o].gif && rows[o].bytes <= rows[p].bytes &&
+                rows[o].score.psnr >= rows[p].score.psnr && rows[o].m.wall < rows[p].m.wall)
+                winners += (winners.empty() ? "" : "; ") + tools[o].name.substr(9);
+        std::printf("%-9s %-30s ", clip.c_str(), tools[p].name.c_str());
+        if (!winners.empty()) {
+            std::printf("dominated by: %s\n", winners.c_str());
+            continue;
+        }
+        // The smallest of ours at the peer's PSNR or better, and the best of ours at its size
+        // or smaller.
+        const Tool* small = nullptr;
+        const Row* smallRow = nullptr;
+        const Tool* sharp = nullptr;
+        const Row* sharpRow = nullptr;
+        for (size_t o = 0; o < tools.size(); ++o) {
+            if (!tools[o].ours || !tools[o].gif) continue;
+            if (rows[o].score.psnr >= rows[p].score.psnr &&
+                (!smallRow || rows[o].bytes < smallRow->bytes))
+                small = &tools[o], smallRow = &rows[o];
+            if (rows[o].bytes <= rows[p].bytes &&
+                (!sharpRow || rows[o].score.psnr > sharpRow->score.psnr))
+                sharp = &tools[o], sharpRow = &rows[o];
+        }
+        std::printf("NOT dominated.");
+        if (small)
+            std::printf(" At its PSNR or better: %s, size %+.1f %%, wall %.2fx.",
+                        small->name.substr(9).c_str(),
+                        100.0 * (double(smallRow->bytes) / double(rows[p].bytes) - 1),
+                        smallRow->m.wall / rows[p].m.wall);
+        if (sharp)
+            std::printf(" At its size or smaller: %s, PSNR %+.2f dB, wall %.2fx.",
+                        sharp->name.substr(9).c_str(), sharpRow->score.psnr - rows[p].score.psnr,
+                        sharpRow->m.wall / rows[p].m.wall);
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
-int main(int argc, char** argv) {
-    // "bench_job 1" for a quick look; "bench_job 1 Best" runs only the tools named so.
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::string only = argc > 2 ? argv[2] : "";
+int main() {
+    const bool quick = Env("LUMAFLIP_BENCH_QUICK", "0") != "0";
+    const int runs = std::max(1, std::atoi(Env("LUMAFLIP_BENCH_RUNS", quick ? "1" : "3").c_str()));
+    const std::string seconds = std::to_string(
+        std::clamp(std::atoi(Env("LUMAFLIP_BENCH_SECONDS", quick ? "2" : "10").c_str()), 1, 60));
+    const std::string keep = "," + Env("LUMAFLIP_BENCH_CLIPS", "") + ",";
     const fs::path dir =
         fs::temp_directory_path() / ("lumaflip-bench-job-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string ffmpeg = "ffmpeg -nostdin -v error -y";
-    const std::map<std::string, std::string> sources = {
-        {"noisy", "testsrc2=size=640x360:rate=25:duration=10,noise=alls=30:allf=t"},
+    const std::string d = ":r=30:d=" + seconds;
+    const std::vector<Clip> clips = {
+        {"noisy", "testsrc2=size=640x360" + d + ",noise=alls=30:allf=t", 640, 360, 640, true},
         // Slow waves of colour, drawn small and scaled up: every run makes the same pictures.
-        {"smooth", "color=c=black:s=160x90:r=25:d=10,format=rgb24,"
-                   "geq=r='128+100*sin(2*PI*(X/160+T/10))':g='128+100*sin(2*PI*(Y/90+T/7))':"
-                   "b='128+100*cos(2*PI*((X+Y)/250+T/13))',scale=640:360:flags=bicubic"},
+        {"smooth",
+         "color=c=black:s=160x90" + d +
+             ",format=rgb24,geq=r='128+100*sin(2*PI*(X/160+T/10))':g='128+100*sin(2*PI*(Y/90+T/"
+             "7))':b='128+100*cos(2*PI*((X+Y)/250+T/13))',scale=640:360:flags=bicubic",
+         640, 360, 640, true},
+        {"fractal",
+         "mandelbrot=size=640x360:rate=30:end_pts=" + seconds +
+             ":start_scale=3:end_scale=0.02:start_x=-0.743643887037151:start_y=0.131825904205330:"
+             "maxiter=256:inner=black",
+         640, 360, 640, false},
+        // A soft lens, a shaking hand and sensor grain over a detailed moving scene.
+        {"camera",
+         "testsrc2=size=1360x780" + d +
+             ",crop=1280:720:40+36*sin(t*1.7):30+26*cos(t*1.3),gblur=sigma=1.2,"
+             "noise=alls=8:allf=t",
+         1280, 720, 480, false},
+        // A phone held upright: a slowly changing backdrop, a moving subject, light grain.
+        {"portrait",
+         "gradients=size=1080x1920:speed=0.02:seed=1" + d + "[bg];testsrc2=size=540x540" + d +
+             "[fg];[bg][fg]overlay=x=270+240*sin(t):y=690+500*cos(t/2),noise=alls=5:allf=t",
+         1080, 1920, 360, false},
     };
-    std::printf("Whole job against ffmpeg: 10 s 640 x 360 H.264, 10 images a second, source "
-                "size; median of %d runs.\nLoad average at the start: %s (2 cores here)\n\n",
-                runs, LoadAverage().c_str());
-    std::printf("%-7s %-32s %8s %8s %9s %10s %8s\n", "clip", "tool", "wall s", "cpu s", "peak MB",
-                "size KB", "PSNR dB");
+    std::printf("Whole job: 30 fps H.264 clips of %s s, 10 images a second; median of %d runs.\n"
+                "Scored against ffmpeg's accurate full-chroma RGB decode (ImageMagick Lanczos "
+                "where resized).\nLoad average at the start: %s (%ld cores here)\n\n",
+                seconds.c_str(), runs, LoadAverage().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%-9s %-30s %7s %7s %8s %9s %7s %7s\n", "clip", "tool", "wall s", "cpu s",
+                "peak MB", "size KB", "PSNR", "SSIM");
 
-    for (const auto& [clipName, filter] : sources) {
-        const std::string clip = (dir / (clipName + ".mp4")).string();
-        Shell(ffmpeg + " -f lavfi -i " + Quote(filter) +
-              " -c:v libx264 -preset fast -pix_fmt yuv420p " + Quote(clip));
-        const std::string in = Quote(clip);
-        const std::string lumaflip = Quote(LUMAFLIP_CLI) + " " + in + " --fps 10 -y --quiet -o ";
-        std::vector<Tool> tools = {
-            {"lumaflip Best Quality, dither", lumaflip + "OUT", "best.gif", true},
-            {"ffmpeg palettegen/paletteuse",
-             ffmpeg + " -i " + in +
-                 " -vf 'fps=10,split[a][b];[a]palettegen[p];[b][p]paletteuse' OUT",
-             "pal.gif", true},
-            {"lumaflip Windows 256, no dither",
-             lumaflip + "OUT --gif-quality windows256 --no-dither", "w256.gif", true},
-            {"ffmpeg plain GIF", ffmpeg + " -i " + in + " -vf fps=10 OUT", "plain.gif", true},
-            {"lumaflip PNG stills", lumaflip + "OUT/f.png", "png-l", false},
-            {"ffmpeg PNG stills", ffmpeg + " -i " + in + " -vf fps=10 OUT/f%03d.png", "png-f",
-             false},
-            // lumaflip's PNG stills have 256 colours: this peer writes them so too.
-            {"ffmpeg PNG stills, 256 colours",
-             ffmpeg + " -i " + in +
-                 " -vf 'fps=10,split[a][b];[a]palettegen=stats_mode=single[p];"
-                 "[b][p]paletteuse=new=1' OUT/f%03d.png",
-             "png8-f", false},
-            {"lumaflip JPEG stills", lumaflip + "OUT/f.jpg", "jpg-l", false},
-            {"ffmpeg JPEG stills", ffmpeg + " -i " + in + " -vf fps=10 OUT/f%03d.jpg", "jpg-f",
-             false},
-        };
-        if (!only.empty())
-            std::erase_if(tools,
-                          [&](const Tool& t) { return t.name.find(only) == std::string::npos; });
+    for (const Clip& clip : clips) {
+        if (keep != ",," && keep.find("," + clip.name + ",") == std::string::npos) continue;
+        const fs::path video = dir / (clip.name + ".mp4");
+        Shell("ffmpeg -nostdin -v error -y -f lavfi -i " + Quote(clip.source) + " -frames:v " +
+              std::to_string(30 * std::stoi(seconds)) +
+              " -c:v libx264 -preset fast -crf 18 -pix_fmt yuv420p " + Quote(video.string()));
+        const int outW = clip.outWidth;
+        const int outH = int(std::lround(double(clip.height) * outW / clip.width / 2)) * 2;
+        const std::vector<Tool> tools = ToolsFor(clip, Quote(video.string()), outW, outH);
         std::vector<std::vector<Measure>> measured(tools.size());
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 0; r < runs; ++r)
             for (size_t t = 0; t < tools.size(); ++t) {
                 const fs::path out = dir / tools[t].output;
                 fs::remove_all(out);
                 if (!tools[t].gif) fs::create_directories(out);
                 std::string command = tools[t].command;
-                command.replace(command.find("OUT"), 3, Quote(out.string()));
+                Replace(command, "OUT", Quote(out.string()));
+                Replace(command, "TMP", Quote((dir / "frames").string()));
                 measured[t].push_back(Run(command));
             }
-        }
         // Decoded only now: a child forked from a large process would count its pages as its own.
-        const std::vector<Picture> pictures = DecodeAll(clip);
-        std::vector<Measure> median(tools.size());
-        std::vector<double> psnr(tools.size(), 0);
+        const std::vector<Rgb> pictures =
+            Reference(video, clip.width, clip.height, outW, outH, dir);
+        std::vector<Row> rows(tools.size());
         for (size_t t = 0; t < tools.size(); ++t) {
             std::vector<double> wall, cpu, peak;
             for (const Measure& m : measured[t]) {
                 wall.push_back(m.wall);
                 cpu.push_back(m.cpu);
-                peak.push_back(static_cast<double>(m.peakKb));
+                peak.push_back(double(m.peakKb));
             }
-            median[t] = Measure{Median(wall), Median(cpu), static_cast<long>(Median(peak))};
+            rows[t].m = Measure{Median(wall), Median(cpu), long(Median(peak))};
             const fs::path out = dir / tools[t].output;
-            if (tools[t].gif) psnr[t] = Psnr(DecodeGif(out.string()), pictures);
-            char psnrText[16] = "-";
-            if (tools[t].gif) std::snprintf(psnrText, sizeof psnrText, "%.2f", psnr[t]);
-            std::printf("%-7s %-32s %8.2f %8.2f %9.1f %10.0f %8s\n", clipName.c_str(),
-                        tools[t].name.c_str(), median[t].wall, median[t].cpu,
-                        median[t].peakKb / 1024.0, Bytes(out) / 1024.0, psnrText);
+            rows[t].bytes = Bytes(out);
+            char psnr[16] = "-", ssim[16] = "-";
+            if (tools[t].gif) {
+                rows[t].score = Judge(DecodeGif(out.string()), pictures);
+                std::snprintf(psnr, sizeof psnr, "%.2f", rows[t].score.psnr);
+                std::snprintf(ssim, sizeof ssim, "%.4f", rows[t].score.ssim);
+            }
+            std::printf("%-9s %-30s %7.2f %7.2f %8.1f %9.0f %7s %7s\n", clip.name.c_str(),
+                        tools[t].name.c_str(), rows[t].m.wall, rows[t].m.cpu,
+                        rows[t].m.peakKb / 1024.0, double(rows[t].bytes) / 1024.0, psnr, ssim);
+            std::fflush(stdout);
         }
-        auto ratio = [&](size_t ours, size_t theirs, const char* what) {
-            std::printf("%-7s %-32s ffmpeg/lumaflip wall %.2fx, cpu %.2fx, peak memory %.2fx",
-                        clipName.c_str(), what, median[theirs].wall / median[ours].wall,
-                        median[theirs].cpu / median[ours].cpu,
-                        static_cast<double>(median[theirs].peakKb) / median[ours].peakKb);
-            if (tools[ours].gif) std::printf(", PSNR %+.2f dB", psnr[ours] - psnr[theirs]);
-            std::printf("\n");
-        };
-        if (tools.size() == 9) {
-            ratio(0, 1, "Best vs palettegen/paletteuse");
-            ratio(2, 3, "Windows 256 vs plain GIF");
-            ratio(4, 5, "PNG stills vs 24-bit PNG");
-            ratio(4, 6, "PNG stills vs 256-colour PNG");
-            ratio(7, 8, "JPEG stills");
-        }
+        Dominance(clip.name, tools, rows);
         std::printf("\n");
+        std::fflush(stdout);
     }
     std::printf("Load average at the end: %s\n", LoadAverage().c_str());
     fs::remove_all(dir);

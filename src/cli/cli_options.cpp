@@ -209,14 +209,18 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
                               {"gray", 3},
                               {"windows20", 4},
                               {"gray4", 5},
-                              {"mono", 6}},
+                              {"mono", 6},
+                              {"best-per-frame", 7}},
                              value, r.Settings.GifQuality))
-                return bad(Names(
-                    {"best", "windows256", "netscape216", "gray", "windows20", "gray4", "mono"}));
+                return bad(Names({"best", "windows256", "netscape216", "gray", "windows20", "gray4",
+                                  "mono", "best-per-frame"}));
             forFormats({OutputFormat::AnimatedGif});
         } else if (arg == "--dither" || arg == "--no-dither") {
             if (!flag()) return false;
             r.Settings.Dither = arg == "--dither";
+            forFormats({OutputFormat::AnimatedGif});
+        } else if (arg == "--lossy") {
+            if (!take() || !wholeIn(0, 255, r.Settings.Lossy)) return false;
             forFormats({OutputFormat::AnimatedGif});
         } else if (arg == "--loop") {
             if (!take()) return false;
@@ -385,8 +389,12 @@ Format:
   --format NAME             gif, still-gif, jpg, bmp, tga, tif, pcx, png or ico
 
 Animated GIF:
-  --gif-quality NAME        best (default), windows256, netscape216, gray, windows20, gray4, mono
+  --gif-quality NAME        best (default), windows256, netscape216, gray, windows20, gray4, mono,
+                            best-per-frame (a palette of its own for each frame)
   --dither, --no-dither     dither the colours (default on; "best" always dithers)
+  --lossy N                 0 to 255; leave an 8 x 8 square as the screen shows it when its mean
+                            changed by at most N/2 and no pixel by more than 2N: a smaller file;
+                            default 0, exact
   --loop N                  always (default), 5, 2 or 1 plays
   --delay SECONDS           time each frame shows, 0 to 655.35; default 0.1
 

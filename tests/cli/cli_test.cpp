@@ -88,6 +88,9 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
          "option --icon-transparent: \"red\" is not a colour written RRGGBB"},
         {{"a.mp4", "-o", "x.gif", "-y", "-n"}, "-y and -n contradict each other"},
         {{"a.mp4", "-o", "x.gif", "--loop"}, "option --loop needs a value"},
+        {{"a.mp4", "-o", "x.gif", "--lossy", "256"},
+         "option --lossy: \"256\" is not a whole number from 0 to 255"},
+        {{"a.mp4", "-o", "x.png", "--lossy", "8"}, "option --lossy does not apply to png output"},
         {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
         {{"a.mp4", "-o", "x.gif", "--colour", "red"},
          "unknown option --colour (see lumaflip --help)"},
@@ -126,7 +129,7 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
     CliRequest g;
     ASSERT_TRUE(ParseArguments({"a.mp4", "-o", "x.out", "--format", "gif", "--gif-quality",
                                 "netscape216", "--no-dither", "--loop", "2", "--delay", "0.25",
-                                "--tv-wall", "2x3", "--spacing", "0"},
+                                "--tv-wall", "2x3", "--spacing", "0", "--lossy", "12"},
                                g, error))
         << error;
     EXPECT_EQ(g.Settings.Format, OutputFormat::AnimatedGif);
@@ -134,6 +137,12 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
     EXPECT_FALSE(g.Settings.Dither);
     EXPECT_EQ(g.Settings.CycleTimes, 2);
     EXPECT_EQ(g.Settings.DelayText, "0.25");
+    EXPECT_EQ(g.Settings.Lossy, 12);
+    CliRequest f;
+    ASSERT_TRUE(
+        ParseArguments({"a.mp4", "-o", "x.gif", "--gif-quality", "best-per-frame"}, f, error))
+        << error;
+    EXPECT_EQ(f.Settings.GifQuality, kBestPerFrame); // the list's last entry
     EXPECT_EQ(g.Rows, 2);
     EXPECT_EQ(g.Cols, 3);
     EXPECT_EQ(g.Spacing, 0);

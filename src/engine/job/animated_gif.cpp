@@ -15,6 +15,7 @@
 #include "core/progress.h"
 #include "core/replace_file.h"
 #include "engine/job/gif_file.h"
+#include "gif/lossy_frames.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 
@@ -73,6 +74,18 @@ private:
     std::vector<std::pair<size_t, size_t>> places_; // offset and size of each frame
 };
 
+namespace {
+
+// 255 colours: the optimizer needs a free entry for transparency.
+Bitmap PaletteOfItsOwn(const Bitmap& picture, bool dither) {
+    SharedPalette palette(255, false);
+    palette.Learn(picture);
+    palette.Choose();
+    return palette.Map(picture, dither);
+}
+
+} // namespace
+
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
     std::unique_ptr<TGIFImage> scratch;
@@ -86,12 +99,16 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
     document_.ReductionKind = ReductionKindOf(settings.GifQuality);
     document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
     if (useStrip_) {
-        palette_ = std::make_unique<SharedPalette>(256);
+        // With a tolerance the optimizer needs a free entry for transparency, or no pixel of a
+        // 256-colour frame can let the screen show through.
+        palette_ = std::make_unique<SharedPalette>(settings.Lossy > 0 ? 255 : 256);
         kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
     } else {
         spool_ = std::make_unique<Spool>();
         optimizer_ = std::make_unique<TIncrementalOptimizer>(document_);
-        colors_ = std::make_unique<TColorMapOptimizer>(document_);
+        // Each frame's own palette is the point of that quality: one shared table would undo it.
+        if (settings.GifQuality != kBestPerFrame)
+            colors_ = std::make_unique<TColorMapOptimizer>(document_);
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
             settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
     }
@@ -109,7 +126,8 @@ void TAnimatedGif::Add(Bitmap picture) {
     const TReductionKind reduction = document_.ReductionKind;
     const TDitherKind dither = document_.DitherKind;
     const int bits = document_.QuantizeBits;
-    auto task = [reduction, dither, bits, picture = std::move(picture)]() {
+    const bool ownPalette = settings_.GifQuality == kBestPerFrame;
+    auto task = [reduction, dither, bits, ownPalette, picture = std::move(picture)]() {
         Reduced r;
         try {
             r.scratch = std::make_unique<TGIFImage>();
@@ -117,7 +135,7 @@ void TAnimatedGif::Add(Bitmap picture) {
             r.scratch->DitherKind = dither;
             r.scratch->QuantizeBits = bits;
             r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
-            r.frame->Assign(picture);
+            r.frame->Assign(ownPalette ? PaletteOfItsOwn(picture, dither != dkNearest) : picture);
             r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
         } catch (const std::bad_alloc&) {
             r.frame.reset();
@@ -149,7 +167,7 @@ void TAnimatedGif::Append(Reduced&& reduced) {
 void TAnimatedGif::SpoolSettled() {
     for (; spooled_ < optimizer_->Settled(); ++spooled_) {
         TGIFSubImage& frame = document_.Images(spooled_);
-        colors_->Collect(frame);
+        if (colors_) colors_->Collect(frame);
         spool_->Put(frame.Pixels);
     }
 }
@@ -199,6 +217,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
                                         : stage == psEnding ? 100
                                                             : percent);
         };
+        KeepWithinTolerance(document_, settings_.Lossy);
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
         document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
@@ -214,7 +233,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     optimizer_->Finish();
     SpoolSettled();
     if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
-    colors_->Build();
+    if (colors_) colors_->Build();
     reportOrStop("Optimizing", 100);
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
         return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
@@ -223,7 +242,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     pixels.load = [this](int index) {
         TGIFSubImage& frame = document_.Images(index);
         spool_->Get(static_cast<size_t>(index), frame.Pixels);
-        colors_->Remap(frame);
+        if (colors_) colors_->Remap(frame);
     };
     pixels.unload = [this](int index) {
         std::vector<uint8_t>().swap(document_.Images(index).Pixels);

@@ -13,10 +13,10 @@ const char* ExtensionOf(OutputFormat format) {
 }
 
 TReductionKind ReductionKindOf(int gifQuality) {
-    static const TReductionKind Kinds[7] = {rkQuantize,     rkWindows256, rkNetscape216,
+    static const TReductionKind Kinds[8] = {rkQuantize,     rkWindows256, rkNetscape216,
                                             rkGrayScale256, rkWindows20,  rkWindowsGray4,
-                                            rkMonochrome};
-    return Kinds[std::clamp(gifQuality, 0, 6)];
+                                            rkMonochrome,   rkQuantize};
+    return Kinds[std::clamp(gifQuality, 0, 7)];
 }
 
 uint16_t LoopCountOf(int cycleTimes) {

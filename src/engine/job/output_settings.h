@@ -23,13 +23,25 @@ inline constexpr const char* kOutputFormatItems[kOutputFormatCount] = {
 // Lower case, without the dot.
 const char* ExtensionOf(OutputFormat format);
 
-// The animation's quality list, in its order.
-inline constexpr const char* kGifQualityItems[7] = {
-    "Best Quality (slowest)", "Windows 256 Colors",   "Netscape 216 Colors", "GrayScale ",
-    "Windows 20 Colors",      "Windows 4 GrayScale ", "Monochrome B/W",
+// The animation's quality list, in its order. The last entry came later: a palette of its own
+// for each frame.
+inline constexpr const char* kGifQualityItems[8] = {
+    "Best Quality (slowest)", "Windows 256 Colors",
+    "Netscape 216 Colors",    "GrayScale ",
+    "Windows 20 Colors",      "Windows 4 GrayScale ",
+    "Monochrome B/W",         "Best, Palette per Frame",
 };
-TReductionKind ReductionKindOf(int gifQuality); // 0 .. 6
+TReductionKind ReductionKindOf(int gifQuality); // 0 .. 7
 inline constexpr int kBestQuality = 0;
+inline constexpr int kBestPerFrame = 7;
+
+// The "Smaller file" list: the optimizer's tolerance, how far a block may be from what the
+// screen shows and still be left as it is (gif/lossy_frames.h). The index is what "SmallerFile"
+// stores.
+inline constexpr int kSmallerFileCount = 5;
+inline constexpr const char* kSmallerFileItems[kSmallerFileCount] = {"Off", "Low", "Medium", "High",
+                                                                     "Maximum"};
+inline constexpr int kSmallerFileTolerance[kSmallerFileCount] = {0, 4, 8, 16, 32};
 
 // The cycle list: "Always cycling", "5 Times", "2 Times", "1 Times".
 inline constexpr const char* kCycleItems[4] = {"Always cycling", "5 Times", "2 Times", "1 Times"};
@@ -50,6 +62,8 @@ struct OutputSettings {
     bool Dither = true;
     int CycleTimes = 0;
     std::string DelayText = "0.1";
+    // The optimizer's tolerance: 0 keeps every frame exactly as reduced.
+    int Lossy = 0;
     // Stills.
     int JpegQuality = 80;
     StillDepth BmpDepth = StillDepth::TrueColor;

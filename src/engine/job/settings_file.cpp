@@ -78,11 +78,11 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     return !key.empty() && key.front() != ';';
 }
 
-int FormatIndex(const std::string& text) {
+int IndexBelow(const std::string& text, int count) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
-    return value >= 0 && value < kOutputFormatCount ? value : 0;
+    return value >= 0 && value < count ? value : 0;
 }
 
 // A value is one line: whatever follows a line break would become a line of its own.
@@ -105,7 +105,9 @@ StoredSettings ReadSettingsFile(const std::string& path) {
             else if (SameNoCase(key, "OutputOption"))
                 s.OutputOption = value;
             else if (SameNoCase(key, "OutputFormat"))
-                s.OutputFormat = FormatIndex(value);
+                s.OutputFormat = IndexBelow(value, kOutputFormatCount);
+            else if (SameNoCase(key, "SmallerFile"))
+                s.SmallerFile = IndexBelow(value, kSmallerFileCount);
         }
     }
     return s;
@@ -116,9 +118,11 @@ void WriteSettingsFile(const std::string& path, const StoredSettings& settings) 
         {"OutputDir", OneLine(settings.OutputDir)},
         {"OutputOption", OneLine(settings.OutputOption)},
         {"OutputFormat", std::to_string(settings.OutputFormat)},
+        {"SmallerFile", std::to_string(settings.SmallerFile)},
     };
+    constexpr int kKeys = static_cast<int>(std::size(keys));
     std::vector<std::string> lines = ReadLines(path);
-    bool written[3] = {false, false, false};
+    bool written[kKeys] = {false, false, false, settings.SmallerFile == 0};
     bool inSection = false;
     size_t sectionEnd = std::string::npos; // insertion point for keys the section lacks
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -131,14 +135,14 @@ void WriteSettingsFile(const std::string& path, const StoredSettings& settings) 
         if (!inSection) continue;
         if (!Trim(WithoutCr(lines[i])).empty()) sectionEnd = i + 1;
         if (!KeyValue(lines[i], key, value)) continue;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kKeys; ++k) {
             if (!SameNoCase(key, keys[k].first)) continue;
             lines[i] = std::string(keys[k].first) + "=" + keys[k].second;
             written[k] = true;
         }
     }
     std::vector<std::string> missing;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kKeys; ++k)
         if (!written[k]) missing.push_back(std::string(keys[k].first) + "=" + keys[k].second);
     if (sectionEnd == std::string::npos) {
         lines.push_back(std::string("[") + kSection + "]");

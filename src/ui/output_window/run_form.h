@@ -76,6 +76,8 @@ public:
     QLabel* Label14;
     QComboBox* ComboBox2; // GIF quality
     QCheckBox* DitherColor;
+    QComboBox* SmallerFile; // the optimizer's tolerance, "SmallerFile" in "Setup.ini"
+    QLabel* SmallerFileCaption;
 
     QGroupBox* jpeg_setup;
     QLabel* Label8; // "Quality : " + value

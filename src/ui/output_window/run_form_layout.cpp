@@ -171,6 +171,12 @@ void TRUN_FORM::buildGifGroup() {
     ComboBox2->setGeometry(64, kRow1, 170, 20);
     Label14 = captionBefore(gif_setup, QStringLiteral("Quality :"), ComboBox2);
     DitherColor = check(gif_setup, QStringLiteral("Dither Color"), QPoint(64, kRow2), true);
+    SmallerFile = withWindowFont(new QComboBox(gif_setup));
+    for (const char* item : kSmallerFileItems) SmallerFile->addItem(QString::fromLatin1(item));
+    SmallerFile->setGeometry(234, kRow2, 80, 20);
+    SmallerFile->setToolTip(QStringLiteral("A smaller file: a pixel that changed a little "
+                                           "between frames is left as it was shown"));
+    SmallerFileCaption = captionBefore(gif_setup, QStringLiteral("Smaller file :"), SmallerFile);
 }
 
 void TRUN_FORM::buildJpegGroup() {

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 #include <cstring>
 
 #include "controls/zup_button.h"
@@ -108,6 +109,8 @@ OutputSettings TRUN_FORM::ReadOutputSettings() const {
     s.Folder = Edit1->text().toStdString();
     s.GifQuality = std::max(ComboBox2->currentIndex(), 0);
     s.Dither = DitherColor->isChecked();
+    s.Lossy =
+        kSmallerFileTolerance[std::clamp(SmallerFile->currentIndex(), 0, kSmallerFileCount - 1)];
     s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
     s.DelayText = ani_delay->text().toStdString();
     s.JpegQuality = jpeg_quality->value();
@@ -226,6 +229,7 @@ void TRUN_FORM::LoadSettingsFile() {
     else
         RadioButton1->setChecked(true);
     ComboBox1->setCurrentIndex(stored.OutputFormat);
+    SmallerFile->setCurrentIndex(stored.SmallerFile);
 }
 
 void TRUN_FORM::SaveSettingsFile() {
@@ -233,6 +237,7 @@ void TRUN_FORM::SaveSettingsFile() {
     stored.OutputDir = Edit1->text().toStdString();
     stored.OutputOption.assign(1, RadioButton1->isChecked() ? '0' : '1');
     stored.OutputFormat = ComboBox1->currentIndex();
+    stored.SmallerFile = std::max(SmallerFile->currentIndex(), 0);
     try {
         WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);
     } catch (const FileError& error) {

@@ -326,19 +326,42 @@ TEST_F(OutputJobTest, AnimationFramesDelaysAndLooping) {
 // The per-frame work runs on several threads; the file is the one a single thread writes.
 TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
     Open("keyframes_2s.mp4", 0, 3000000);
-    for (int quality : {kBestQuality, 1, 2}) {
+    const std::pair<int, int> cases[] = {
+        {kBestQuality, 0}, {kBestQuality, 8}, {1, 0}, {1, 8}, {2, 0}, {kBestPerFrame, 0}};
+    for (const auto& [quality, lossy] : cases) {
         std::vector<uint8_t> files[2];
         for (int t = 0; t < 2; ++t) {
             OutputSettings s = Format(OutputFormat::AnimatedGif);
             s.GifQuality = quality;
+            s.Lossy = lossy;
             s.Threads = t == 0 ? 1 : 4;
             OutputCallbacks cb;
             cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
             ASSERT_EQ(Run(s, cb).FilesWritten, 1);
             files[t] = ReadFile(Out(".gif"));
         }
-        EXPECT_EQ(files[0], files[1]) << "quality " << quality;
+        EXPECT_EQ(files[0], files[1]) << "quality " << quality << ", lossy " << lossy;
     }
+}
+
+// A tolerance makes "Best Quality" smaller; giflib reads every frame of it, and it lasts as long.
+TEST_F(OutputJobTest, ToleranceMakesASmallerFile) {
+    Open("keyframes_2s.mp4", 0, 3000000);
+    size_t sizes[2] = {0, 0};
+    int time[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        OutputSettings s = Format(OutputFormat::AnimatedGif);
+        s.Lossy = k == 0 ? 0 : 16;
+        OutputCallbacks cb;
+        cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+        ASSERT_EQ(Run(s, cb).FilesWritten, 1);
+        sizes[k] = ReadFile(Out(".gif")).size();
+        const DecodedGif gif = DecodeGifFile(Out(".gif"));
+        ASSERT_EQ(gif.error, "");
+        time[k] = gif.totalDelay();
+    }
+    EXPECT_LT(sizes[1], sizes[0]);
+    EXPECT_EQ(time[1], time[0]);
 }
 
 TEST_F(OutputJobTest, TvWallPlacesCellsInReadingOrderOnWhite) {

@@ -79,6 +79,19 @@ TEST(SettingsFile, WritingKeepsEverythingElse) {
     EXPECT_EQ(Read(path), "; mine\n[Setup]\nOutputFormat=7\nExtra=kept\nOutputDir=two\n"
                           "OutputOption=1\n\n[Other]\nA=1\n");
 
+    // "SmallerFile" joins the file only once it is set, and stays once it is there.
+    s.SmallerFile = 3;
+    WriteSettingsFile(path, s);
+    EXPECT_EQ(ReadSettingsFile(path).SmallerFile, 3);
+    s.SmallerFile = 0;
+    WriteSettingsFile(path, s);
+    EXPECT_EQ(Read(path), "; mine\n[Setup]\nOutputFormat=7\nExtra=kept\nOutputDir=two\n"
+                          "OutputOption=1\nSmallerFile=0\n\n[Other]\nA=1\n");
+    for (const char* bad : {"5", "-1", "x"}) {
+        Write(path, std::string("[Setup]\nSmallerFile=") + bad + "\n");
+        EXPECT_EQ(ReadSettingsFile(path).SmallerFile, 0) << bad;
+    }
+
     // A program folder that can be written keeps the file beside the program.
     SettingsFileLocation here = LocateSettingsFile(dir.path().string());
     EXPECT_EQ(here.WritePath, dir.file("Setup.ini"));

@@ -155,8 +155,15 @@ TEST_F(OutputWindow, FirstShowingWithoutSettingsFile) {
 
 TEST_F(OutputWindow, StoredSettingsChooseFolderAndFormatAtEachShowing) {
     WriteSettings(
-        "[Setup]\r\nOutputDir=/srv/my clips\\gif, old\r\nOutputOption=1\r\nOutputFormat=2\r\n");
+        "[Setup]\r\nOutputDir=/srv/my clips\\gif, old\r\nOutputOption=1\r\nOutputFormat=2\r\n"
+        "SmallerFile=3\r\n");
     RUN_FORM->show();
+    EXPECT_EQ(RUN_FORM->SmallerFile->currentIndex(), 3);
+    EXPECT_EQ(RUN_FORM->ReadOutputSettings().Lossy, 16);
+    // The palette per frame came last, so the stored quality indexes keep their meaning.
+    ASSERT_EQ(RUN_FORM->ComboBox2->count(), 8);
+    EXPECT_EQ(RUN_FORM->ComboBox2->itemText(0), "Best Quality (slowest)");
+    EXPECT_EQ(RUN_FORM->ComboBox2->itemText(7), "Best, Palette per Frame");
     EXPECT_TRUE(RUN_FORM->RadioButton2->isChecked());
     EXPECT_TRUE(RUN_FORM->Edit1->isEnabled());
     EXPECT_EQ(RUN_FORM->Edit1->text(), "/srv/my clips\\gif, old");
@@ -186,6 +193,7 @@ TEST_F(OutputWindow, StartSavesTheSettingsEvenWhenTheRunEndsAtOnce) {
     RUN_FORM->show();
     RUN_FORM->RadioButton2->setChecked(true);
     RUN_FORM->ComboBox1->setCurrentIndex(7);
+    RUN_FORM->SmallerFile->setCurrentIndex(2);
     RUN_FORM->ZUPButton1Click();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 1);
@@ -195,6 +203,7 @@ TEST_F(OutputWindow, StartSavesTheSettingsEvenWhenTheRunEndsAtOnce) {
     EXPECT_NE(text.find("OutputDir=\n"), std::string::npos);
     EXPECT_NE(text.find("OutputOption=1"), std::string::npos);
     EXPECT_NE(text.find("OutputFormat=7"), std::string::npos);
+    EXPECT_NE(text.find("SmallerFile=2"), std::string::npos);
 
     // "Original Image Folder" with no frames: nothing to write, and the user is told.
     prompts.Dialogs.clear();
