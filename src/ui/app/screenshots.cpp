@@ -14,7 +14,7 @@
 #include "platform/running_loop.h"
 #include "platform/window_frame.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/playback.h"
 
@@ -43,21 +43,21 @@ bool saveScreen(const QRect& area, const QString& folder, const QString& name) {
 // dialog.
 bool videoScreenshots(const QString& video, const QString& folder) {
     bool ok = true;
-    Form1->show();
-    Form1->Opening().OpenFile(video);
-    Form1->Playback().PaintBox1MouseDown(6 + 60);
-    ok &= save(Form1, folder, QStringLiteral("main_window_video"));
+    mainWindow->show();
+    mainWindow->Opening().OpenFile(video);
+    mainWindow->Playback().timelineBarMouseDown(6 + 60);
+    ok &= save(mainWindow, folder, QStringLiteral("main_window_video"));
 
-    Form1->show();
-    Form1->ZUPButton1Click();
-    ok &= saveScreen(Form1->geometry().united(Form3->geometry()), folder,
+    mainWindow->show();
+    mainWindow->effectChooserButtonClick();
+    ok &= saveScreen(mainWindow->geometry().united(effectChooser->geometry()), folder,
                      QStringLiteral("effect_chooser_open"));
-    Form3->EffectButtonClick(3); // "Emboss"
-    ok &= save(Form1, folder, QStringLiteral("main_window_effect"));
-    Form1->show();
+    effectChooser->EffectButtonClick(3); // "Emboss"
+    ok &= save(mainWindow, folder, QStringLiteral("main_window_effect"));
+    mainWindow->show();
 
     platform::FileRequest request;
-    request.parent = Form1;
+    request.parent = mainWindow;
     request.filters = TCaptureControls::Filters();
     request.filterIndex = 2;
     request.folder = QFileInfo(video).absolutePath();
@@ -77,16 +77,16 @@ int TakeScreenshots(const QString& folder) {
     QDir().mkpath(folder);
     bool ok = true;
 
-    logo_flash->move(platform::CentredOnScreen(logo_flash->size()));
-    ok &= save(logo_flash, folder, QStringLiteral("splash"));
+    splashScreen->move(platform::CentredOnScreen(splashScreen->size()));
+    ok &= save(splashScreen, folder, QStringLiteral("splash"));
 
-    Form1->show();
+    mainWindow->show();
     QApplication::processEvents();
-    ok &= save(Form1, folder, QStringLiteral("main_window"));
-    Form1->show();
+    ok &= save(mainWindow, folder, QStringLiteral("main_window"));
+    mainWindow->show();
 
-    about_form->move(platform::CentredOver(Form1->geometry(), about_form->size()));
-    ok &= save(about_form, folder, QStringLiteral("about"));
+    aboutBox->move(platform::CentredOver(mainWindow->geometry(), aboutBox->size()));
+    ok &= save(aboutBox, folder, QStringLiteral("about"));
 
     const QString messages[] = {
         QStringLiteral("                 Generation process finish!\r         Do you want to "
@@ -98,29 +98,30 @@ int TakeScreenshots(const QString& folder) {
     for (int mode = 0; mode <= 2; ++mode) {
         DialogMode = mode;
         DialogMessage = messages[mode];
-        sure_Form->CentreOver(Form1);
-        ok &= save(sure_Form, folder, QStringLiteral("message_mode_%1").arg(mode));
+        messageDialog->CentreOver(mainWindow);
+        ok &= save(messageDialog, folder, QStringLiteral("message_mode_%1").arg(mode));
     }
 
     // The output window once per format that has settings; its settings file lives in the
     // picture folder, so the program's own is left alone.
-    RUN_FORM->ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
+    outputWindow->ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
     QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
     const std::pair<int, const char*> formats[] = {{0, "gif"}, {2, "jpeg"}, {3, "bmp"},
                                                    {4, "tga"}, {5, "tif"},  {8, "ico"}};
     for (auto [format, name] : formats) {
-        RUN_FORM->show();
-        RUN_FORM->ComboBox1->setCurrentIndex(format);
-        ok &= save(RUN_FORM, folder, QStringLiteral("output_window_%1").arg(QLatin1String(name)));
+        outputWindow->show();
+        outputWindow->formatList->setCurrentIndex(format);
+        ok &=
+            save(outputWindow, folder, QStringLiteral("output_window_%1").arg(QLatin1String(name)));
     }
-    ok &= save(Form3, folder, QStringLiteral("effect_chooser"));
-    ok &= save(Form_wait, folder, QStringLiteral("progress_window"));
+    ok &= save(effectChooser, folder, QStringLiteral("effect_chooser"));
+    ok &= save(progressWindow, folder, QStringLiteral("progress_window"));
     const QString video = qEnvironmentVariable("LUMAFLIP_SCREENSHOT_VIDEO");
     if (!video.isEmpty()) {
         ok &= videoScreenshots(video, folder);
         ok &= RunScreenshots(video, folder);
     }
     QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
-    Form1->hide();
+    mainWindow->hide();
     return ok ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 QString ScreenshotFolderRequested();
 
 // Shows each window in turn, saves it as a PNG and returns 0, or 1 when a file cannot be
-// written. Needs the windows of CreateForms.
+// written. Needs the windows of CreateWindows.
 int TakeScreenshots(const QString& folder);
 
 // RUN on the video that is loaded: the progress window while it samples, the output window with

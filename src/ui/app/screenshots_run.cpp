@@ -16,7 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
 #include "ui/app/screenshots.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/preview.h"
 
 // A conversion shown step by step: the progress window while it samples, the output window with
@@ -32,12 +32,12 @@ public:
     bool ok = true;
 
     int execModal(QDialog& dialog) override {
-        if (&dialog == Form_wait) return sampling(dialog);
-        if (&dialog == RUN_FORM) {
-            QTimer::singleShot(0, RUN_FORM, [this] { outputWindow(); });
+        if (&dialog == progressWindow) return sampling(dialog);
+        if (&dialog == outputWindow) {
+            QTimer::singleShot(0, outputWindow, [this] { shootOutputWindow(); });
             return dialog.exec();
         }
-        if (&dialog == sure_Form) return question();
+        if (&dialog == messageDialog) return question();
         return dialog.exec();
     }
 
@@ -46,9 +46,9 @@ private:
     // the two windows, since a screen without a window manager stacks them as it likes.
     void shootQuestion(const QString& name) {
         QApplication::processEvents();
-        QPixmap shot = RUN_FORM->grab();
+        QPixmap shot = outputWindow->grab();
         QPainter painter(&shot);
-        painter.drawPixmap(sure_Form->pos() - RUN_FORM->pos(), sure_Form->grab());
+        painter.drawPixmap(messageDialog->pos() - outputWindow->pos(), messageDialog->grab());
         painter.end();
         ok &= shot.save(QDir(folder_).filePath(name + QStringLiteral(".png")));
     }
@@ -61,60 +61,60 @@ private:
     // without a screen to read give no picture.
     void shootScreen(const QString& name) {
         QApplication::processEvents();
-        const QPixmap shot = RUN_FORM->screen()->grabWindow(0);
+        const QPixmap shot = outputWindow->screen()->grabWindow(0);
         if (!shot.isNull()) ok &= shot.save(QDir(folder_).filePath(name + QStringLiteral(".png")));
     }
 
     int sampling(QDialog& dialog) {
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(Form_wait->ProgressBar1, &QProgressBar::valueChanged,
-                                 [this, once](int value) {
-                                     if (value * 5 < Form_wait->ProgressBar1->maximum() * 2) return;
-                                     QObject::disconnect(*once);
-                                     shootWindow(Form_wait, QStringLiteral("progress_running"));
-                                 });
+        *once = QObject::connect(
+            progressWindow->progressBar, &QProgressBar::valueChanged, [this, once](int value) {
+                if (value * 5 < progressWindow->progressBar->maximum() * 2) return;
+                QObject::disconnect(*once);
+                shootWindow(progressWindow, QStringLiteral("progress_running"));
+            });
         return dialog.exec();
     }
 
-    void outputWindow() {
+    void shootOutputWindow() {
         // Some preview ticks, so that the preview shows a picture.
         platform::PumpFor(400);
-        shootWindow(RUN_FORM, QStringLiteral("output_strip"));
+        shootWindow(outputWindow, QStringLiteral("output_strip"));
         shootScreen(QStringLiteral("output_over_main_window"));
-        RUN_FORM->ZUPButton10Click(); // ten fewer at the front
-        RUN_FORM->ZUPButton11Click(); // ten more from the tail reserve
+        outputWindow->removeTenStartFramesButtonClick(); // ten fewer at the front
+        outputWindow->addTenEndFramesButtonClick();      // ten more from the tail reserve
         platform::PumpFor(200);
-        shootWindow(RUN_FORM, QStringLiteral("output_strip_edited"));
+        shootWindow(outputWindow, QStringLiteral("output_strip_edited"));
 
-        RUN_FORM->ComboBox1->setCurrentIndex(static_cast<int>(OutputFormat::Png));
-        RUN_FORM->RadioButton2->setChecked(true);
-        RUN_FORM->Edit1->setText(QStringLiteral(""));
+        outputWindow->formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
+        outputWindow->toFolderOption->setChecked(true);
+        outputWindow->folderEdit->setText(QStringLiteral(""));
         answer_ = "notice";
-        RUN_FORM->ZUPButton1Click(); // "Please select output folder!"
+        outputWindow->startButtonClick(); // "Please select output folder!"
 
-        RUN_FORM->Edit1->setText(QStringLiteral("/proc")); // takes no file from anyone
+        outputWindow->folderEdit->setText(QStringLiteral("/proc")); // takes no file from anyone
         answer_ = "failure";
-        RUN_FORM->ZUPButton1Click(); // "n files could not be written: <path>: <reason>"
+        outputWindow->startButtonClick(); // "n files could not be written: <path>: <reason>"
 
-        RUN_FORM->Edit1->setText(output_);
+        outputWindow->folderEdit->setText(output_);
         int names = 0;
-        const auto midRun = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, [&] {
-            if (++names == 8) shootWindow(RUN_FORM, QStringLiteral("output_running"));
+        const auto midRun = QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
+            if (++names == 8) shootWindow(outputWindow, QStringLiteral("output_running"));
         });
         answer_ = "finished";
-        RUN_FORM->ZUPButton1Click(); // writes, then asks to open the folder
+        outputWindow->startButtonClick(); // writes, then asks to open the folder
         QObject::disconnect(midRun);
         answer_ = "overwrite";
-        RUN_FORM->ZUPButton1Click(); // every file exists now
-        RUN_FORM->ZUPButton2Click();
+        outputWindow->startButtonClick(); // every file exists now
+        outputWindow->closeButtonClick();
     }
 
     // Shows the question over the output window, takes its picture and answers No or Cancel.
     int question() {
-        sure_Form->show();
-        sure_Form->raise();
+        messageDialog->show();
+        messageDialog->raise();
         shootQuestion(QStringLiteral("run_dialog_") + QString::fromLatin1(answer_));
-        sure_Form->hide();
+        messageDialog->hide();
         DialogYes = 0;
         DialogYesToAll = 0;
         DialogCancelled = DialogMode == 2 ? 1 : 0;
@@ -131,12 +131,12 @@ private:
 bool RunScreenshots(const QString& video, const QString& folder) {
     ScreenshotPrompts prompts(folder, QFileInfo(video).absolutePath() + QStringLiteral("/out"));
     platform::ScopedPromptHandler scoped(&prompts);
-    Form1->show();
-    VideoState& state = Form1->Preview().State;
+    mainWindow->show();
+    VideoState& state = mainWindow->Preview().State;
     state.StartUs = 6000000;
     state.EndUs = 9000000;
-    Form1->IPS->setValue(10);
-    Form1->RUN_BUTTONClick();
-    Form1->hide();
+    mainWindow->IPS->setValue(10);
+    mainWindow->RUN_BUTTONClick();
+    mainWindow->hide();
     return prompts.ok;
 }

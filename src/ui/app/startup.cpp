@@ -6,7 +6,7 @@
 #include "platform/window_frame.h"
 #include "skin/skin.h"
 #include "ui/app/screenshots.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 
 int RunConverter(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Lumaflip"));
@@ -16,23 +16,23 @@ int RunConverter(QApplication& app) {
     // The skin's palette is made for Fusion; a desktop theme would clash with the artwork.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(skin::WidgetPalette());
-    CreateForms();
-    QObject::connect(Form1, &TForm1::closed, &app, &QCoreApplication::quit);
+    CreateWindows();
+    QObject::connect(mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit);
 
     const QString screenshotFolder = ScreenshotFolderRequested();
     if (!screenshotFolder.isEmpty()) {
         const int result = TakeScreenshots(screenshotFolder);
-        DestroyForms();
+        DestroyWindows();
         return result;
     }
 
-    logo_flash->move(platform::CentredOnScreen(logo_flash->size()));
-    logo_flash->exec();
-    delete logo_flash;
-    logo_flash = nullptr;
+    splashScreen->move(platform::CentredOnScreen(splashScreen->size()));
+    splashScreen->exec();
+    delete splashScreen;
+    splashScreen = nullptr;
 
-    Form1->show();
+    mainWindow->show();
     const int result = app.exec();
-    DestroyForms();
+    DestroyWindows();
     return result;
 }

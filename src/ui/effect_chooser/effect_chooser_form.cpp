@@ -14,13 +14,14 @@ constexpr int kStep = 20;
 constexpr int kStepMs = 10;
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+EffectChooser::EffectChooser(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Effects"));
     setFixedSize(202, 529);
-    Image1 = new TZUPImage(this);
-    Image1->setGeometry(0, 0, 202, 529);
-    Image1->setPicture(skin::EffectChooserBackground());
-    connect(Image1, &TZUPImage::OnMouseDown, this, [this](Qt::MouseButton button) {
+    background = new TZUPImage(this);
+    background->setGeometry(0, 0, 202, 529);
+    background->setPicture(skin::EffectChooserBackground());
+    connect(background, &TZUPImage::OnMouseDown, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton) platform::StartWindowDrag(this);
     });
 
@@ -32,24 +33,24 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindow
         connect(button, &TZUPButton::OnClick, this, [this, tag] { EffectButtonClick(tag); });
         EffectButtons[tag] = button;
     }
-    ZUPButton4 = new TZUPButton(this);
-    ZUPButton4->setPicture(skin::CloseButtonStrip());
-    ZUPButton4->setAni(true);
-    ZUPButton4->move(144, 0);
-    ZUPButton4->setToolTip(QStringLiteral("Close"));
-    connect(ZUPButton4, &TZUPButton::OnClick, this, &TForm3::ZUPButton4Click);
+    closeButton = new TZUPButton(this);
+    closeButton->setPicture(skin::CloseButtonStrip());
+    closeButton->setAni(true);
+    closeButton->move(144, 0);
+    closeButton->setToolTip(QStringLiteral("Close"));
+    connect(closeButton, &TZUPButton::OnClick, this, &EffectChooser::closeButtonClick);
 
     setMask(platform::RoundedRegion(0, 0, width(), height(), 9, 9));
 }
 
-void TForm3::placeDrawer(int hidden) {
+void EffectChooser::placeDrawer(int hidden) {
     // An empty region would mean no mask at all, the whole chooser: nothing shows until the
     // drawer is out by a step.
     if (hidden >= width()) {
         hide();
         return;
     }
-    const QRect main = MainWindow ? MainWindow->geometry() : QRect();
+    const QRect main = Host ? Host->geometry() : QRect();
     move(main.left() + main.width() - hidden, main.top());
     setMask(platform::RoundedRegion(hidden, 0, width(), height(), 9, 9));
     if (!isVisible()) {
@@ -58,7 +59,7 @@ void TForm3::placeDrawer(int hidden) {
     }
 }
 
-void TForm3::SlideOut() {
+void EffectChooser::SlideOut() {
     platform::RunningLoop running;
     sliding_ = true;
     Attached = false;
@@ -72,7 +73,7 @@ void TForm3::SlideOut() {
     sliding_ = false;
 }
 
-void TForm3::SlideIn() {
+void EffectChooser::SlideIn() {
     platform::RunningLoop running;
     sliding_ = true;
     Attached = false;
@@ -86,7 +87,7 @@ void TForm3::SlideIn() {
     sliding_ = false;
 }
 
-void TForm3::EffectButtonClick(int tag) {
+void EffectChooser::EffectButtonClick(int tag) {
     if (sliding_ || !isVisible()) return;
     emit EffectChosen(tag);
     SlideIn();
@@ -94,21 +95,21 @@ void TForm3::EffectButtonClick(int tag) {
     close();
 }
 
-void TForm3::ZUPButton4Click() {
+void EffectChooser::closeButtonClick() {
     if (sliding_ || !isVisible()) return;
     SlideIn();
     close();
 }
 
-void TForm3::moveEvent(QMoveEvent* event) {
+void EffectChooser::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (!Attached || !MainWindow) return;
+    if (!Attached || !Host) return;
     Attached = false;
-    MainWindow->move(x() - MainWindow->width() + 2, y());
+    Host->move(x() - Host->width() + 2, y());
     Attached = true;
 }
 
-void TForm3::closeEvent(QCloseEvent* event) {
+void EffectChooser::closeEvent(QCloseEvent* event) {
     // A close from the window manager during a slide waits for the slide to end.
     if (sliding_) {
         event->ignore();

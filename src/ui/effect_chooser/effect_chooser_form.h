@@ -8,18 +8,18 @@ class TZUPImage;
 
 // The effect chooser: a drawer that slides out of the main window's right edge, offers the twelve
 // effects and slides back in once one is chosen or it is closed.
-class TForm3 : public QWidget {
+class EffectChooser : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit EffectChooser(QWidget* parent = nullptr);
 
-    TZUPImage* Image1; // background
-    // The twelve effect buttons, index = Tag = effect number (ZUPButton1, 2, 3, 5 ... 13).
+    TZUPImage* background; // background
+    // The twelve effect buttons, index = Tag = effect number.
     std::array<TZUPButton*, 12> EffectButtons{};
-    TZUPButton* ZUPButton4; // close
+    TZUPButton* closeButton; // close
 
     // The window the chooser slides out of; set before the first slide.
-    QWidget* MainWindow = nullptr;
+    QWidget* Host = nullptr;
     // Set while the chooser moves with the main window; cleared during slides and while one
     // window repositions the other.
     bool Attached = false;
@@ -33,7 +33,7 @@ public:
 
     // The shared handler of the twelve effect buttons; ignored during a slide.
     void EffectButtonClick(int tag);
-    void ZUPButton4Click();
+    void closeButtonClick();
 
 signals:
     // The user picked effect `tag`: the main window takes it as the current effect.

@@ -10,7 +10,7 @@
 #include "engine/job/overwrite_prompt.h"
 #include "imaging/image_error.h"
 #include "platform/running_loop.h"
-#include "ui/dialogs/sure_form.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/video_controls.h"
 
@@ -33,23 +33,23 @@ QString TCaptureControls::startFolder() const {
 }
 
 void TCaptureControls::CAP_BUTTONClick() {
-    if (!c_.FAVProbe) return;
+    if (!c_.videoProbe) return;
     // The source must outlive this handler, which waits in dialogs and lets events run.
     platform::RunningLoop running;
     CaptureRequest request;
     request.Width = c_.pic_width->value();
     request.Height = c_.pic_height->value();
-    request.Filter = static_cast<ResampleFilter>(c_.ComboBox1->currentIndex());
+    request.Filter = static_cast<ResampleFilter>(c_.resampleFilterList->currentIndex());
     request.EffectName = preview_.EffectName();
     Bitmap picture;
     std::string message;
-    if (!PrepareCapture(*c_.FAVProbe, request, noise_, picture, message,
+    if (!PrepareCapture(*c_.videoProbe, request, noise_, picture, message,
                         [] { QApplication::processEvents(); })) {
         if (dialog_) dialog_(1, QString::fromStdString(message), {});
         return;
     }
 
-    platform::FileRequest dialog = c_.SaveDialog1;
+    platform::FileRequest dialog = c_.saveCaptureDialog;
     dialog.parent = &window_;
     dialog.filters = Filters();
     dialog.filterIndex = kCaptureDefaultType - 1;

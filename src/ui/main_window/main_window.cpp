@@ -18,7 +18,7 @@
 #include "platform/window_frame.h"
 #include "skin/skin.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"
@@ -32,7 +32,7 @@ constexpr int kClientWidth = 790;
 constexpr int kClientHeight = 530;
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("Lumaflip"));
     setWindowIcon(QIcon(QPixmap::fromImage(skin::AppIcon(64))));
     setFixedSize(kClientWidth, kClientHeight);
@@ -41,73 +41,73 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     font.setPixelSize(11);
     setFont(font);
     setStyleSheet(skin::WidgetStyleSheet());
-    FAVProbe = std::make_unique<TVideoSource>();
+    videoProbe = std::make_unique<TVideoSource>();
     MouseHook = std::make_unique<TMouseHook>();
     buildLayout();
     createFeatures();
     connectShellHandlers();
     connectVideoHandlers();
-    Timer1.setInterval(200);
+    playbackTimer.setInterval(200);
     FormCreate();
     // The window previews every key before the control that has the focus.
     qApp->installEventFilter(this);
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     if (MouseHook) MouseHook->remove();
 }
 
-void TForm1::connectShellHandlers() {
+void MainWindow::connectShellHandlers() {
     connect(MAIN_IMAGE, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
         if (button == Qt::LeftButton) MAIN_IMAGEMouseDown();
     });
-    connect(EXIT_BUTTON, &TZUPButton::OnClick, this, &TForm1::EXIT_BUTTONClick);
-    connect(MIN_BUTTON, &TZUPButton::OnClick, this, &TForm1::MIN_BUTTONClick);
-    connect(HELP_BUTTON, &TZUPButton::OnClick, this, &TForm1::HELP_BUTTONClick);
-    connect(HOME_BUTTON, &TZUPButton::OnClick, this, &TForm1::HOME_BUTTONClick);
-    connect(ZUPButton3, &TZUPButton::OnClick, this, &TForm1::ZUPButton3Click);
-    connect(ZUPButton4, &TZUPButton::OnClick, this, &TForm1::ZUPButton4Click);
-    connect(ZUPButton2, &TZUPButton::OnClick, this, &TForm1::ZUPButton2Click);
-    connect(ProductInfo1, &QAction::triggered, this, &TForm1::ProductInfo1Click);
-    connect(CheckUpdate1, &QAction::triggered, this, &TForm1::CheckUpdate1Click);
-    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(EXIT_BUTTON, &TZUPButton::OnClick, this, &MainWindow::EXIT_BUTTONClick);
+    connect(MIN_BUTTON, &TZUPButton::OnClick, this, &MainWindow::MIN_BUTTONClick);
+    connect(HELP_BUTTON, &TZUPButton::OnClick, this, &MainWindow::HELP_BUTTONClick);
+    connect(HOME_BUTTON, &TZUPButton::OnClick, this, &MainWindow::HOME_BUTTONClick);
+    connect(menuButton, &TZUPButton::OnClick, this, &MainWindow::menuButtonClick);
+    connect(facebookButton, &TZUPButton::OnClick, this, &MainWindow::facebookButtonClick);
+    connect(outputFolderButton, &TZUPButton::OnClick, this, &MainWindow::outputFolderButtonClick);
+    connect(emailLink, &QAction::triggered, this, &MainWindow::emailLinkClick);
+    connect(twitterLink, &QAction::triggered, this, &MainWindow::twitterLinkClick);
+    connect(aboutItem, &QAction::triggered, this, &MainWindow::aboutItemClick);
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
     MouseHook->install();
     ExeFolder = QString::fromStdString(platform::ExecutableFolder());
     open_->ExeFolder = ExeFolder;
     // Phone clips are stored turned; everything shows and writes them upright.
-    FAVProbe->SetUpright(true);
+    videoProbe->SetUpright(true);
     preview_->State = VideoState{};
     preview_->EditGuard = false;
     outputSize_->Size = TOutputSize{};
-    TimelineBitmap = std::make_unique<QImage>(Image1);
+    TimelineBitmap = std::make_unique<QImage>(timelineBackground);
     FrameList.Clear();
     LastOutputPath.clear();
-    OpenDialog1 = platform::FileRequest();
-    OpenDialog1.parent = this;
+    openVideoDialog = platform::FileRequest();
+    openVideoDialog.parent = this;
     for (TZUPButton* button :
          {PLAY_BUTTON, PAUSE_BUTTON, STOP_BUTTON, PREV_BUTTON, NEXT_BUTTON, CAP_BUTTON})
         button->setEnabled(false);
     FrameBitmap = std::make_unique<Bitmap>();
 }
 
-void TForm1::FormShow() {
+void MainWindow::FormShow() {
     move(platform::CentredOnScreen(size()));
 }
 
-void TForm1::MAIN_IMAGEMouseDown() {
+void MainWindow::MAIN_IMAGEMouseDown() {
     platform::StartWindowDrag(this);
 }
 
-void TForm1::EXIT_BUTTONClick() {
+void MainWindow::EXIT_BUTTONClick() {
     close();
 }
 
-void TForm1::MIN_BUTTONClick() {
+void MainWindow::MIN_BUTTONClick() {
     showMinimized();
 }
 
@@ -126,47 +126,47 @@ QString HelpPagePath(const QString& exeFolder) {
 
 } // namespace
 
-void TForm1::HELP_BUTTONClick() {
+void MainWindow::HELP_BUTTONClick() {
     platform::OpenPath(HelpPagePath(ExeFolder));
 }
 
-void TForm1::HOME_BUTTONClick() {
+void MainWindow::HOME_BUTTONClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::HomePage));
 }
 
-void TForm1::ZUPButton3Click() {
-    PopupMenu->popup(ZUPButton3->mapToGlobal(QPoint(0, 20)));
+void MainWindow::menuButtonClick() {
+    PopupMenu->popup(menuButton->mapToGlobal(QPoint(0, 20)));
 }
 
-void TForm1::ProductInfo1Click() {
+void MainWindow::emailLinkClick() {
     platform::OpenMailAddress(QString::fromUtf8(build_settings::SupportMail));
 }
 
-void TForm1::CheckUpdate1Click() {
+void MainWindow::twitterLinkClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::TwitterPage));
 }
 
-void TForm1::About1Click() {
-    if (!about_form) return;
-    about_form->move(platform::CentredOver(geometry(), about_form->size()));
-    platform::Prompts().execModal(*about_form);
+void MainWindow::aboutItemClick() {
+    if (!aboutBox) return;
+    aboutBox->move(platform::CentredOver(geometry(), aboutBox->size()));
+    platform::Prompts().execModal(*aboutBox);
 }
 
-void TForm1::ZUPButton4Click() {
+void MainWindow::facebookButtonClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::FacebookPage));
 }
 
-void TForm1::ZUPButton2Click() {
+void MainWindow::outputFolderButtonClick() {
     if (LastOutputPath.isEmpty() || !QFileInfo::exists(LastOutputPath)) return;
     platform::ShowFileSelected(LastOutputPath);
 }
 
-void TForm1::SetLastOutputPath(const QString& fileName) {
+void MainWindow::SetLastOutputPath(const QString& fileName) {
     LastOutputPath = fileName;
-    ZUPButton2->setEnabled(true);
+    outputFolderButton->setEnabled(true);
 }
 
-void TForm1::FormKeyDown(int key) {
+void MainWindow::FormKeyDown(int key) {
     if (key == Qt::Key_Space) {
         if (!preview_->Loaded()) return;
         if (preview_->StopFlag)
@@ -178,22 +178,22 @@ void TForm1::FormKeyDown(int key) {
     }
 }
 
-void TForm1::FormKeyUp(int key) {
+void MainWindow::FormKeyUp(int key) {
     if (key == Qt::Key_Escape) preview_->EscapeHeld = false;
 }
 
-void TForm1::PLAY_BUTTONClick() {
+void MainWindow::PLAY_BUTTONClick() {
     playback_->PLAY_BUTTONClick();
 }
 
-void TForm1::PAUSE_BUTTONClick() {
+void MainWindow::PAUSE_BUTTONClick() {
     playback_->PAUSE_BUTTONClick();
 }
 
-void TForm1::FormCloseQuery() {
+void MainWindow::FormCloseQuery() {
     preview_->StopFlag = true;
-    Timer1.stop();
-    FAVProbe.reset();
+    playbackTimer.stop();
+    videoProbe.reset();
     FrameBitmap.reset();
     MouseHook->remove();
     TimelineBitmap.reset();
@@ -201,13 +201,13 @@ void TForm1::FormCloseQuery() {
     released_ = true;
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     // Restoring from the task bar is a spontaneous show and keeps the user's position.
     if (!event->spontaneous()) FormShow();
     QWidget::showEvent(event);
 }
 
-void TForm1::moveEvent(QMoveEvent* event) {
+void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (chooser_ && chooser_->Attached) {
         chooser_->Attached = false;
@@ -216,7 +216,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (released_) {
         event->accept();
         return;
@@ -228,7 +228,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         if (!closeDeferred_) {
             closeDeferred_ = true;
-            platform::RunningLoop::afterLoops([window = QPointer<TForm1>(this)] {
+            platform::RunningLoop::afterLoops([window = QPointer<MainWindow>(this)] {
                 if (window) window->close();
             });
         }
@@ -239,7 +239,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);

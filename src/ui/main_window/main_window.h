@@ -24,35 +24,35 @@ class TPictureBox;
 class TPlayback;
 class TPreview;
 class TRangeControls;
-class TRUN_FORM;
-class TForm_wait;
-class Tsure_Form;
+class OutputWindow;
+class ProgressWindow;
+class MessageDialog;
 
 // The main window: the skinned frame, the controls of its layout and the wiring between them and
 // the video features in this folder, which hold the behaviour.
-class TForm1 : public QWidget, public TVideoControls {
+class MainWindow : public QWidget, public TVideoControls {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     TPictureBox* MAIN_IMAGE;
     TZUPButton* EXIT_BUTTON;
     TZUPButton* MIN_BUTTON;
-    TZUPButton* ZUPButton3; // menu
-    TZUPButton* ZUPButton4; // Facebook
+    TZUPButton* menuButton;     // menu
+    TZUPButton* facebookButton; // Facebook
     TZUPButton* RUN_BUTTON;
     TZUPButton* HELP_BUTTON;
     TZUPButton* HOME_BUTTON;
-    TZUPButton* ZUPButton2; // open the output folder
+    TZUPButton* outputFolderButton; // open the output folder
 
     QMenu* PopupMenu;
-    QAction* ProductInfo1; // "Support via Email"
-    QAction* CheckUpdate1; // "Support Twitter"
-    QAction* About1;
+    QAction* emailLink;   // "Support via Email"
+    QAction* twitterLink; // "Support Twitter"
+    QAction* aboutItem;
 
-    QImage main_button3;            // the dialog buttons' sprite sheet
-    std::vector<QImage> ImageList1; // the twelve effect thumbnails, 32 x 32
+    QImage dialogButtonSprites;           // the dialog buttons' sprite sheet
+    std::vector<QImage> effectThumbnails; // the twelve effect thumbnails, 32 x 32
     std::unique_ptr<TMouseHook> MouseHook;
 
     QString ExeFolder; // ends in "/"
@@ -78,15 +78,15 @@ public:
     void MIN_BUTTONClick();
     void HELP_BUTTONClick();
     void HOME_BUTTONClick();
-    void ZUPButton3Click();
-    void ProductInfo1Click();
-    void CheckUpdate1Click();
-    void About1Click();
-    void ZUPButton4Click();
-    void ZUPButton2Click();
-    void ZUPButton1Click(); // opens the effect chooser
+    void menuButtonClick();
+    void emailLinkClick();
+    void twitterLinkClick();
+    void aboutItemClick();
+    void facebookButtonClick();
+    void outputFolderButtonClick();
+    void effectChooserButtonClick(); // opens the effect chooser
     // Takes the chooser's choices and moves it along with the window.
-    void AttachEffectChooser(TForm3& chooser);
+    void AttachEffectChooser(EffectChooser& chooser);
     void FormKeyDown(int key);
     void FormKeyUp(int key);
     // Releases what the window owns; a close is never refused.
@@ -103,7 +103,8 @@ public:
     // (run_button.cpp).
     void RUN_BUTTONClick();
     // Gives the conversion's windows what they take from this one, and wires RUN.
-    void AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog);
+    void AttachConversionWindows(OutputWindow& output, ProgressWindow& progress,
+                                 MessageDialog& dialog);
 
     // True once FormCloseQuery has run.
     bool released() const { return released_; }
@@ -144,9 +145,9 @@ private:
     std::unique_ptr<TOutputSizeControls> outputSize_;
     std::unique_ptr<TOpenVideo> open_;
     std::unique_ptr<TCaptureControls> capture_;
-    QPointer<TForm3> chooser_;
-    QPointer<TRUN_FORM> output_;
-    QPointer<TForm_wait> progress_;
+    QPointer<EffectChooser> chooser_;
+    QPointer<OutputWindow> output_;
+    QPointer<ProgressWindow> progress_;
     bool released_ = false;
     bool closeDeferred_ = false;
 };

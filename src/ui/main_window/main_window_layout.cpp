@@ -91,7 +91,7 @@ QToolButton* flatButton(QWidget* parent, const QString& text, const QString& hin
 
 } // namespace
 
-void TForm1::buildLayout() {
+void MainWindow::buildLayout() {
     MAIN_IMAGE = new TPictureBox(this);
     // The art covers the whole frame, so no strip of the window's own colour shows at the edges.
     MAIN_IMAGE->setGeometry(0, 0, width(), height());
@@ -107,22 +107,22 @@ void TForm1::buildLayout() {
     buildBottomRow();
 }
 
-void TForm1::buildTitleBar() {
+void MainWindow::buildTitleBar() {
     EXIT_BUTTON = imageButton(this, skin::ExitButtonStrip(), 730, 1, true, QStringLiteral("Close"));
     MIN_BUTTON =
         imageButton(this, skin::MinimizeButtonStrip(), 703, 1, true, QStringLiteral("Minimize"));
-    ZUPButton3 = imageButton(this, skin::MenuButtonStrip(), 631, 2, true, QStringLiteral("Menu"));
-    ZUPButton4 =
+    menuButton = imageButton(this, skin::MenuButtonStrip(), 631, 2, true, QStringLiteral("Menu"));
+    facebookButton =
         imageButton(this, skin::FacebookButtonStrip(), 599, 2, true, QStringLiteral("Facebook"));
 
     PopupMenu = new QMenu(this);
-    ProductInfo1 = PopupMenu->addAction(QStringLiteral("Support via Email"));
-    CheckUpdate1 = PopupMenu->addAction(QStringLiteral("Support Twitter"));
-    CheckUpdate1->setData(99);
-    About1 = PopupMenu->addAction(QStringLiteral("About"));
+    emailLink = PopupMenu->addAction(QStringLiteral("Support via Email"));
+    twitterLink = PopupMenu->addAction(QStringLiteral("Support Twitter"));
+    twitterLink->setData(99);
+    aboutItem = PopupMenu->addAction(QStringLiteral("About"));
 }
 
-void TForm1::buildFileRowAndDisplay() {
+void MainWindow::buildFileRowAndDisplay() {
     OPEN_BUTTON = imageButton(this, skin::OpenButtonStrip(), 369, 48, true,
                               QStringLiteral("Load a video file"));
     path = new QLineEdit(QStringLiteral("Please click \"Load Video\" to start."), this);
@@ -135,11 +135,11 @@ void TForm1::buildFileRowAndDisplay() {
     silver.setColor(QPalette::Text, QColor(192, 192, 192));
     path->setPalette(silver);
 
-    Panel3 = new QFrame(this);
-    Panel3->setGeometry(20, 86, 478, 318);
-    Panel3->setAutoFillBackground(true);
-    Panel3->setStyleSheet(QStringLiteral("background: black;"));
-    display = new TPictureBox(Panel3);
+    displayFrame = new QFrame(this);
+    displayFrame->setGeometry(20, 86, 478, 318);
+    displayFrame->setAutoFillBackground(true);
+    displayFrame->setStyleSheet(QStringLiteral("background: black;"));
+    display = new TPictureBox(displayFrame);
     display->setGeometry(0, 0, 478, 318);
     QPalette hint = display->palette();
     hint.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 156, 166));
@@ -147,7 +147,7 @@ void TForm1::buildFileRowAndDisplay() {
     display->setEmptyText(QStringLiteral("Load a video to start"));
 }
 
-void TForm1::buildPlayerRow() {
+void MainWindow::buildPlayerRow() {
     const struct {
         TZUPButton** button;
         skin::PlayerButton look;
@@ -168,48 +168,48 @@ void TForm1::buildPlayerRow() {
     }
 }
 
-void TForm1::buildTimeline() {
-    Image1 = skin::Timeline();
-    Image2 = skin::TimelineFill();
-    PaintBox1 = new TPictureBox(this);
-    PaintBox1->setGeometry(273, 426, 219, 15);
-    PaintBox1->setPicture(Image1);
+void MainWindow::buildTimeline() {
+    timelineBackground = skin::Timeline();
+    timelineFill = skin::TimelineFill();
+    timelineBar = new TPictureBox(this);
+    timelineBar->setGeometry(273, 426, 219, 15);
+    timelineBar->setPicture(timelineBackground);
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(273, 407, 11, 18);
-    Panel1->setToolTip(QStringLiteral("Start"));
-    Image3 = new TPictureBox(Panel1);
-    Image3->setGeometry(0, 0, 11, 18);
-    Image3->setPicture(skin::StartMarker());
-    Image3->setToolTip(QStringLiteral("Start"));
-    Panel2 = new QFrame(this);
-    Panel2->setGeometry(480, 407, 11, 18);
-    Panel2->setToolTip(QStringLiteral("End"));
-    Image4 = new TPictureBox(Panel2);
-    Image4->setGeometry(0, 0, 11, 18);
-    Image4->setPicture(skin::EndMarker());
-    Image4->setToolTip(QStringLiteral("End"));
+    startMarker = new QFrame(this);
+    startMarker->setGeometry(273, 407, 11, 18);
+    startMarker->setToolTip(QStringLiteral("Start"));
+    startMarkerImage = new TPictureBox(startMarker);
+    startMarkerImage->setGeometry(0, 0, 11, 18);
+    startMarkerImage->setPicture(skin::StartMarker());
+    startMarkerImage->setToolTip(QStringLiteral("Start"));
+    endMarker = new QFrame(this);
+    endMarker->setGeometry(480, 407, 11, 18);
+    endMarker->setToolTip(QStringLiteral("End"));
+    endMarkerImage = new TPictureBox(endMarker);
+    endMarkerImage->setGeometry(0, 0, 11, 18);
+    endMarkerImage->setPicture(skin::EndMarker());
+    endMarkerImage->setToolTip(QStringLiteral("End"));
     work_image = new TPictureBox(this);
     work_image->setGeometry(284, 414, 195, 4);
     work_image->setPicture(skin::RangeBar());
     // The bar runs to the end marker's right edge; the markers stay on top of it.
-    Panel1->raise();
-    Panel2->raise();
+    startMarker->raise();
+    endMarker->raise();
 
     // Made in reading order, which Tab follows: each button before its trio.
-    SpeedButton1 = flatButton(this, QStringLiteral("Start"), QStringLiteral("Set Start"),
-                              QRect(273, 443, 30, 16));
+    startFrameButton = flatButton(this, QStringLiteral("Start"), QStringLiteral("Set Start"),
+                                  QRect(273, 443, 30, 16));
     SH_EDIT = timeEdit(this, 304, false);
     SM_EDIT = timeEdit(this, 329, true);
     SS_EDIT = timeEdit(this, 354, true);
-    SpeedButton2 =
+    endFrameButton =
         flatButton(this, QStringLiteral("End"), QStringLiteral("Set End"), QRect(391, 443, 30, 16));
     EH_EDIT = timeEdit(this, 422, false);
     EM_EDIT = timeEdit(this, 447, true);
     ES_EDIT = timeEdit(this, 472, true);
 }
 
-void TForm1::buildInformationPanel() {
+void MainWindow::buildInformationPanel() {
     // Three columns of a caption over its value: two times side by side do not fit beside their
     // captions in the column's width.
     const struct {
@@ -238,11 +238,11 @@ void TForm1::buildInformationPanel() {
     }
 }
 
-void TForm1::buildOutputSizePanel() {
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->addItems({QStringLiteral("Original Size"), QStringLiteral("User-defined")});
-    ComboBox2->setGeometry(kControlLeft, 158, kColumnRight - kControlLeft, 20);
-    QLabel* sizeCaption = captionBefore(this, QStringLiteral("Output Size:"), ComboBox2);
+void MainWindow::buildOutputSizePanel() {
+    sizeModeList = new QComboBox(this);
+    sizeModeList->addItems({QStringLiteral("Original Size"), QStringLiteral("User-defined")});
+    sizeModeList->setGeometry(kControlLeft, 158, kColumnRight - kControlLeft, 20);
+    QLabel* sizeCaption = captionBefore(this, QStringLiteral("Output Size:"), sizeModeList);
     QFont bold = sizeCaption->font();
     bold.setBold(true);
     sizeCaption->setFont(bold);
@@ -256,21 +256,22 @@ void TForm1::buildOutputSizePanel() {
     captionBefore(this, QStringLiteral("Height:"), pic_height);
 
     // Wide enough for the caption with its ratio, "  Constrain Proportion  1.78 : 1".
-    CheckBox5 = new QCheckBox(QStringLiteral("Constrain Proportion"), this);
-    CheckBox5->setChecked(true);
-    CheckBox5->setGeometry(kColumnLeft, 223, kColumnRight - kColumnLeft, 18);
+    constrainProportions = new QCheckBox(QStringLiteral("Constrain Proportion"), this);
+    constrainProportions->setChecked(true);
+    constrainProportions->setGeometry(kColumnLeft, 223, kColumnRight - kColumnLeft, 18);
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->addItems(
+    resampleFilterList = new QComboBox(this);
+    resampleFilterList->addItems(
         {QStringLiteral("Smooth"), QStringLiteral("Sharpen"), QStringLiteral("Sawtooth")});
-    ComboBox1->setCurrentIndex(1);
-    ComboBox1->setGeometry(kColumnRight - 105, 252, 105, 20);
+    resampleFilterList->setCurrentIndex(1);
+    resampleFilterList->setGeometry(kColumnRight - 105, 252, 105, 20);
     QLabel* filterCaption = new QLabel(QStringLiteral("Interpolation Option for resize:"), this);
     filterCaption->setWordWrap(true);
-    filterCaption->setGeometry(kColumnLeft, 248, ComboBox1->x() - kCaptionGap - kColumnLeft, 28);
+    filterCaption->setGeometry(kColumnLeft, 248,
+                               resampleFilterList->x() - kCaptionGap - kColumnLeft, 28);
 }
 
-void TForm1::buildSamplingPanel() {
+void MainWindow::buildSamplingPanel() {
     IPS = new QDoubleSpinBox(this);
     IPS->setRange(0, 30);
     IPS->setSingleStep(0.5);
@@ -283,13 +284,13 @@ void TForm1::buildSamplingPanel() {
     total_info = new TValueLabel(this);
     total_info->setGeometry(kColumnLeft, 319, kColumnRight - kColumnLeft, 16);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("General"), this);
-    RadioButton1->setChecked(true);
-    RadioButton1->adjustSize();
-    RadioButton1->move(kColumnLeft, 357);
-    RadioButton2 = new QRadioButton(QStringLiteral("TV Wall"), this);
-    RadioButton2->adjustSize();
-    RadioButton2->move(kColumnLeft, 380);
+    generalMode = new QRadioButton(QStringLiteral("General"), this);
+    generalMode->setChecked(true);
+    generalMode->adjustSize();
+    generalMode->move(kColumnLeft, 357);
+    tvWallMode = new QRadioButton(QStringLiteral("TV Wall"), this);
+    tvWallMode->adjustSize();
+    tvWallMode->move(kColumnLeft, 380);
     const struct {
         QSpinBox** spin;
         const char* caption;
@@ -304,27 +305,28 @@ void TForm1::buildSamplingPanel() {
     }
 }
 
-void TForm1::buildEffectBox() {
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameShape(QFrame::StyledPanel);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(kColumnLeft, 421, 146, 26);
+void MainWindow::buildEffectBox() {
+    effectFrame = new QFrame(this);
+    effectFrame->setFrameShape(QFrame::StyledPanel);
+    effectFrame->setFrameShadow(QFrame::Sunken);
+    effectFrame->setGeometry(kColumnLeft, 421, 146, 26);
     effects_Image = new TPictureBox(this);
     effects_Image->setGeometry(kColumnLeft + 8, 424, 20, 20);
-    for (int i = 0; i < skin::kEffectCount; ++i) ImageList1.push_back(skin::EffectIcon(i, 32));
-    effects_Image->setPicture(ImageList1[0]);
+    for (int i = 0; i < skin::kEffectCount; ++i)
+        effectThumbnails.push_back(skin::EffectIcon(i, 32));
+    effects_Image->setPicture(effectThumbnails[0]);
     effects_Image->setToolTip(QStringLiteral("Current effect"));
-    Label11 = new QLabel(QStringLiteral("None"), this);
-    Label11->setGeometry(kColumnLeft + 36, 421, 146 - 40, 26);
-    ZUPButton1 = imageButton(this, skin::EffectsButtonStrip(), kColumnRight - 66, 421, true,
-                             QStringLiteral("Choose an effect"));
+    effectNameLabel = new QLabel(QStringLiteral("None"), this);
+    effectNameLabel->setGeometry(kColumnLeft + 36, 421, 146 - 40, 26);
+    effectChooserButton = imageButton(this, skin::EffectsButtonStrip(), kColumnRight - 66, 421,
+                                      true, QStringLiteral("Choose an effect"));
 }
 
-void TForm1::buildBottomRow() {
+void MainWindow::buildBottomRow() {
     RUN_BUTTON = imageButton(this, skin::RunButtonStrip(), 641, 473, true);
     HELP_BUTTON = imageButton(this, skin::HelpButtonStrip(), 6, 495, false);
     HOME_BUTTON = imageButton(this, skin::HomeButtonStrip(), 91, 495, false);
-    ZUPButton2 = imageButton(this, skin::OutputFolderButtonStrip(), 299, 495, true,
-                             QStringLiteral("Show the last output file"));
-    ZUPButton2->setEnabled(false);
+    outputFolderButton = imageButton(this, skin::OutputFolderButtonStrip(), 299, 495, true,
+                                     QStringLiteral("Show the last output file"));
+    outputFolderButton->setEnabled(false);
 }

@@ -13,11 +13,11 @@ TMarkerDrag::TMarkerDrag(TVideoControls& controls, TPreview& preview, TRangeCont
     : c_(controls), preview_(preview), range_(range) {}
 
 bool TMarkerDrag::markerOf(QObject* receiver, Marker& which) const {
-    if (receiver == c_.Panel1 || receiver == c_.Image3) {
+    if (receiver == c_.startMarker || receiver == c_.startMarkerImage) {
         which = Marker::Start;
         return true;
     }
-    if (receiver == c_.Panel2 || receiver == c_.Image4) {
+    if (receiver == c_.endMarker || receiver == c_.endMarkerImage) {
         which = Marker::End;
         return true;
     }

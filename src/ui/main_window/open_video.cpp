@@ -60,13 +60,13 @@ void TOpenVideo::OPEN_BUTTONClick() {
     platform::RunningLoop running;
     // A playing video stops: its loop would go on in the new file.
     preview_.StopFlag = true;
-    c_.Timer1.stop();
+    c_.playbackTimer.stop();
     window_.setCursor(Qt::WaitCursor);
     c_.display->setCursor(Qt::WaitCursor);
     c_.OPEN_BUTTON->setEnabled(false);
     QApplication::processEvents();
 
-    platform::FileRequest request = c_.OpenDialog1;
+    platform::FileRequest request = c_.openVideoDialog;
     request.parent = &window_;
     request.filters = Filters();
     request.filterIndex = 9;
@@ -84,14 +84,14 @@ void TOpenVideo::OPEN_BUTTONClick() {
 }
 
 void TOpenVideo::OpenFile(const QString& fileName) {
-    if (!c_.FAVProbe) return;
+    if (!c_.videoProbe) return;
     platform::RunningLoop running;
     const QString oldPath = c_.path->text();
     const QPalette oldPalette = c_.path->palette();
     setPathText(c_.path, fileName, Qt::black);
     QApplication::processEvents();
     const std::string libraries = (ExeFolder + QStringLiteral("LibAV")).toStdString();
-    if (!c_.FAVProbe->LibrariesLoaded() && !c_.FAVProbe->LoadLibraries(libraries)) {
+    if (!c_.videoProbe->LibrariesLoaded() && !c_.videoProbe->LoadLibraries(libraries)) {
         if (dialog_) dialog_(1, QStringLiteral("Launch error, please reinstall."), {});
         return;
     }
@@ -108,7 +108,7 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
     // The new file opens in a source of its own, which replaces the loaded one only once it has
     // shown that it can be read.
     auto fresh = std::make_unique<TVideoSource>();
-    fresh->SetUpright(c_.FAVProbe->Upright());
+    fresh->SetUpright(c_.videoProbe->Upright());
     if (!fresh->LoadLibraries(libraries) || !fresh->Open(fileName.toStdString())) return false;
     try {
         TFileStreamInfo file;
@@ -120,9 +120,9 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
         ++preview_.OpenCount;
         // A loop that paused inside an event of the old video may still hold it: it stays alive,
         // closed, until the next open, and that loop ends on OpenCount.
-        retired_ = std::exchange(c_.FAVProbe, std::move(fresh));
+        retired_ = std::exchange(c_.videoProbe, std::move(fresh));
         retired_->Close();
-        TVideoSource& source = *c_.FAVProbe;
+        TVideoSource& source = *c_.videoProbe;
         preview_.State = *state;
         VideoState& s = preview_.State;
         outputSize_.OpenVideo(s.SourceWidth, s.SourceHeight);
@@ -158,7 +158,7 @@ void TOpenVideo::fillInformation() {
 
 void TOpenVideo::ShowNoVideo() {
     preview_.StopFlag = true;
-    c_.Timer1.stop();
+    c_.playbackTimer.stop();
     preview_.State = VideoState{};
     for (QLabel* label : {c_.duration_info, c_.frame_info, c_.size_info, c_.aspect_info,
                           c_.fps_info, c_.work_info, c_.total_info})

@@ -13,7 +13,7 @@ TOutputSizeControls::TOutputSizeControls(TVideoControls& controls) : c_(controls
     for (QSpinBox* field : {c_.pic_width, c_.pic_height}) field->installEventFilter(this);
     Size.Width = c_.pic_width->value();
     Size.Height = c_.pic_height->value();
-    Size.Checked = c_.CheckBox5->isChecked();
+    Size.Checked = c_.constrainProportions->isChecked();
 }
 
 void TOutputSizeControls::readFields() {
@@ -30,28 +30,28 @@ void TOutputSizeControls::writeFields() {
 }
 
 void TOutputSizeControls::showCaption(const std::optional<std::string>& caption) {
-    if (caption) c_.CheckBox5->setText(QString::fromStdString(*caption));
+    if (caption) c_.constrainProportions->setText(QString::fromStdString(*caption));
 }
 
 void TOutputSizeControls::OpenVideo(int sourceWidth, int sourceHeight) {
-    c_.ComboBox2->setCurrentIndex(0);
-    Size.Checked = c_.CheckBox5->isChecked();
+    c_.sizeModeList->setCurrentIndex(0);
+    Size.Checked = c_.constrainProportions->isChecked();
     const std::optional<std::string> caption = Size.OpenVideo(sourceWidth, sourceHeight);
     writeFields();
     showCaption(caption);
 }
 
-void TOutputSizeControls::ComboBox2Change(int sourceWidth, int sourceHeight) {
-    Size.Checked = c_.CheckBox5->isChecked();
+void TOutputSizeControls::sizeModeListChange(int sourceWidth, int sourceHeight) {
+    Size.Checked = c_.constrainProportions->isChecked();
     const std::optional<std::string> caption = Size.ChooseSizeMode(sourceWidth, sourceHeight);
     writeFields();
-    if (c_.ComboBox2->currentIndex() == 1) c_.pic_width->setFocus();
+    if (c_.sizeModeList->currentIndex() == 1) c_.pic_width->setFocus();
     showCaption(caption);
 }
 
-void TOutputSizeControls::CheckBox5Click() {
+void TOutputSizeControls::constrainProportionsClick() {
     readFields();
-    showCaption(Size.ConstrainClick(c_.CheckBox5->isChecked()));
+    showCaption(Size.ConstrainClick(c_.constrainProportions->isChecked()));
 }
 
 void TOutputSizeControls::pic_widthChange() {
@@ -70,8 +70,8 @@ bool TOutputSizeControls::eventFilter(QObject*, QEvent* event) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) QApplication::beep();
         // Showing the item by program raises no change: the fields keep their values.
-        const QSignalBlocker blocker(c_.ComboBox2);
-        c_.ComboBox2->setCurrentIndex(1);
+        const QSignalBlocker blocker(c_.sizeModeList);
+        c_.sizeModeList->setCurrentIndex(1);
     }
     return false;
 }

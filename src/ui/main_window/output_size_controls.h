@@ -17,8 +17,8 @@ public:
     // A new video: the source size, the list on "Original Size", the lock re-read.
     void OpenVideo(int sourceWidth, int sourceHeight);
     // The user picked an item of the size list.
-    void ComboBox2Change(int sourceWidth, int sourceHeight);
-    void CheckBox5Click();
+    void sizeModeListChange(int sourceWidth, int sourceHeight);
+    void constrainProportionsClick();
     // The user changed a field: the other follows once when locked.
     void pic_widthChange();
     void pic_heightChange();

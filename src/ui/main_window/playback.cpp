@@ -19,21 +19,21 @@ void TPlayback::showPosition(int64_t timeUs) {
 }
 
 void TPlayback::PLAY_BUTTONClick() {
-    if (!preview_.Loaded() || !c_.FAVProbe) return;
+    if (!preview_.Loaded() || !c_.videoProbe) return;
     platform::RunningLoop running;
-    c_.Timer1.start();
+    c_.playbackTimer.start();
     preview_.StopFlag = false;
     c_.PLAY_BUTTON->setEnabled(false);
     c_.PAUSE_BUTTON->setEnabled(true);
     c_.STOP_BUTTON->setEnabled(true);
     while (!preview_.StopFlag) {
-        if (PlayReachedEnd(c_.FAVProbe->FramePtsUs(), preview_.State.PositionUs,
+        if (PlayReachedEnd(c_.videoProbe->FramePtsUs(), preview_.State.PositionUs,
                            preview_.State.EndUs))
             break;
         if (!preview_.ShowNextFrame()) break;
         preview_.PumpWait(30);
     }
-    c_.Timer1.stop();
+    c_.playbackTimer.stop();
     preview_.StopFlag = true;
     c_.PLAY_BUTTON->setEnabled(true);
     c_.PAUSE_BUTTON->setEnabled(false);
@@ -41,12 +41,12 @@ void TPlayback::PLAY_BUTTONClick() {
 
 void TPlayback::PAUSE_BUTTONClick() {
     preview_.StopFlag = true;
-    c_.Timer1.stop();
+    c_.playbackTimer.stop();
 }
 
 void TPlayback::STOP_BUTTONClick() {
     preview_.StopFlag = true;
-    c_.Timer1.stop();
+    c_.playbackTimer.stop();
     if (!preview_.Loaded()) return;
     VideoState& state = preview_.State;
     preview_.SeekToTime(state.StartUs);
@@ -71,7 +71,7 @@ void TPlayback::NEXT_BUTTONClick() {
     if (t > 0) showPosition(t);
 }
 
-void TPlayback::Timer1Timer() {
+void TPlayback::playbackTimerTick() {
     if (!preview_.Loaded()) return;
     const int64_t t = preview_.RefreshTimeUs();
     if (t > 0) showPosition(t);
@@ -84,7 +84,7 @@ void TPlayback::displayClick() {
         PAUSE_BUTTONClick();
 }
 
-void TPlayback::PaintBox1MouseDown(int x) {
+void TPlayback::timelineBarMouseDown(int x) {
     VideoState& state = preview_.State;
     const int64_t index = TimelineClickIndex(x, state);
     if (index < 0) return;

@@ -19,11 +19,11 @@ public:
     // Back 0.8 s, not one frame.
     void PREV_BUTTONClick();
     void NEXT_BUTTONClick();
-    void Timer1Timer();
+    void playbackTimerTick();
     // Play when stopped, else pause: the rule of the Space key.
     void displayClick();
     // A press at x on the timeline seeks to the frame under it.
-    void PaintBox1MouseDown(int x);
+    void timelineBarMouseDown(int x);
 
 private:
     // The start trio shows "now", the end trio the range end, the timeline its frame.

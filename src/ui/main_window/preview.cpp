@@ -30,22 +30,22 @@ TPreview::TPreview(TVideoControls& controls, QWidget& window)
     : c_(controls), window_(window), noise_(std::random_device{}()) {}
 
 std::string TPreview::EffectName() const {
-    return c_.Label11->text().toStdString();
+    return c_.effectNameLabel->text().toStdString();
 }
 
 bool TPreview::ShowNextFrame() {
-    if (!c_.FAVProbe || !c_.FrameBitmap || !c_.FAVProbe->ReadNextFrame()) return false;
+    if (!c_.videoProbe || !c_.FrameBitmap || !c_.videoProbe->ReadNextFrame()) return false;
     State.PositionUs += State.FrameDurationUs;
-    c_.FAVProbe->SetOutputBits(32);
-    c_.FAVProbe->CopyPictureTo(*c_.FrameBitmap);
+    c_.videoProbe->SetOutputBits(32);
+    c_.videoProbe->CopyPictureTo(*c_.FrameBitmap);
     ShowFrame();
     return true;
 }
 
 bool TPreview::SeekToTime(int64_t t) {
-    if (!c_.FAVProbe) return false;
+    if (!c_.videoProbe) return false;
     platform::RunningLoop running;
-    TVideoSource& source = *c_.FAVProbe;
+    TVideoSource& source = *c_.videoProbe;
     const int openCount = OpenCount;
     source.Seek(t);
     State.PositionUs = t;
@@ -109,12 +109,12 @@ void TPreview::ClearDisplay() {
 }
 
 int64_t TPreview::CurrentTimeUs() const {
-    const int64_t pts = c_.FAVProbe ? c_.FAVProbe->FramePtsUs() : kNoTimeUs;
+    const int64_t pts = c_.videoProbe ? c_.videoProbe->FramePtsUs() : kNoTimeUs;
     return ::CurrentTimeUs(pts, State.PositionUs);
 }
 
 int64_t TPreview::RefreshTimeUs() const {
-    const int64_t pts = c_.FAVProbe ? c_.FAVProbe->FramePtsUs() : kNoTimeUs;
+    const int64_t pts = c_.videoProbe ? c_.videoProbe->FramePtsUs() : kNoTimeUs;
     return ::RefreshTimeUs(pts, State.PositionUs);
 }
 
@@ -145,13 +145,14 @@ void TPreview::WriteTrioText(Marker trio, const QString& text) {
 void TPreview::PaintTimeline() {
     if (!c_.TimelineBitmap) return;
     QImage& scratch = *c_.TimelineBitmap;
-    scratch = c_.Image1.copy();
+    scratch = c_.timelineBackground.copy();
     const int columns = TimelineFillColumns(State);
     if (columns > 0) {
         QPainter painter(&scratch);
-        for (int i = 0; i < columns; ++i) painter.drawImage(kTimelineTrackLeft + i, 0, c_.Image2);
+        for (int i = 0; i < columns; ++i)
+            painter.drawImage(kTimelineTrackLeft + i, 0, c_.timelineFill);
     }
-    c_.PaintBox1->setPicture(scratch);
+    c_.timelineBar->setPicture(scratch);
 }
 
 void TPreview::SetPlayerButtons(const PlayerButtons& enabled) {

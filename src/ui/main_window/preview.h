@@ -31,7 +31,7 @@ public:
     int OpenCount = 0;
 
     bool Loaded() const { return State.Loaded(); }
-    // The current effect: the caption of Label11.
+    // The current effect: the caption of effectNameLabel.
     std::string EffectName() const;
 
     // Decodes the next picture, advances PositionUs by a frame and shows it. False (nothing

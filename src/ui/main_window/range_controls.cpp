@@ -15,7 +15,7 @@
 TRangeControls::TRangeControls(TVideoControls& controls, TPreview& preview)
     : c_(controls), preview_(preview) {}
 
-void TRangeControls::SpeedButton1Click() {
+void TRangeControls::startFrameButtonClick() {
     VideoState& state = preview_.State;
     if (!SetStartToTime(state, preview_.CurrentTimeUs())) return;
     PlaceMarker(Marker::Start, state.CurrentFrameIndex);
@@ -23,7 +23,7 @@ void TRangeControls::SpeedButton1Click() {
     preview_.PaintTimeline();
 }
 
-void TRangeControls::SpeedButton2Click() {
+void TRangeControls::endFrameButtonClick() {
     VideoState& state = preview_.State;
     if (!SetEndToTime(state, preview_.CurrentTimeUs())) return;
     PlaceMarker(Marker::End, state.CurrentFrameIndex);
@@ -70,7 +70,7 @@ void TRangeControls::TimeEditChange(QLineEdit* edit) {
 }
 
 void TRangeControls::TVWallSpinChange() {
-    c_.RadioButton2->setChecked(true);
+    c_.tvWallMode->setChecked(true);
 }
 
 void TRangeControls::PlaceMarker(Marker marker, int64_t index) {
@@ -85,12 +85,12 @@ void TRangeControls::ResetMarkers() {
 }
 
 MarkerPositions TRangeControls::Markers() const {
-    return MarkerPositions{c_.Panel1->x(), c_.Panel2->x()};
+    return MarkerPositions{c_.startMarker->x(), c_.endMarker->x()};
 }
 
 void TRangeControls::SetMarkers(const MarkerPositions& markers) {
-    c_.Panel1->move(markers.StartLeft, c_.Panel1->y());
-    c_.Panel2->move(markers.EndLeft, c_.Panel2->y());
+    c_.startMarker->move(markers.StartLeft, c_.startMarker->y());
+    c_.endMarker->move(markers.EndLeft, c_.endMarker->y());
     const RangeBar bar = RangeBarOf(markers);
     c_.work_image->setGeometry(bar.Left, c_.work_image->y(), bar.Width, c_.work_image->height());
 }
@@ -113,8 +113,8 @@ JobSettings TRangeControls::ReadJobSettings() const {
     job.ImagesPerSecond = c_.IPS->value();
     job.OutputWidth = c_.pic_width->value();
     job.OutputHeight = c_.pic_height->value();
-    job.ResampleFilter = c_.ComboBox1->currentIndex();
-    job.TVWall = c_.RadioButton2->isChecked();
+    job.ResampleFilter = c_.resampleFilterList->currentIndex();
+    job.TVWall = c_.tvWallMode->isChecked();
     job.Rows = c_.row_info->value();
     job.Cols = c_.col_info->value();
     job.Space = c_.space_info->value();

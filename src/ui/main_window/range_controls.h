@@ -15,8 +15,8 @@ public:
     TRangeControls(TVideoControls& controls, TPreview& preview);
 
     // Take "now" as the start or the end.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void startFrameButtonClick();
+    void endFrameButtonClick();
     // A change of one of the six time edits (SH_EDITChange ... ES_EDITChange).
     void TimeEditChange(QLineEdit* edit);
     // Rows, columns or spacing changed: the mode becomes "TV Wall".

@@ -9,12 +9,12 @@
 #include "engine/job/thumbnail_budget.h"
 #include "platform/prompts.h"
 #include "platform/window_frame.h"
-#include "ui/dialogs/sure_form.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
-#include "ui/output_window/run_form.h"
-#include "ui/progress_window/wait_form.h"
+#include "ui/output_window/output_window.h"
+#include "ui/progress_window/progress_window.h"
 
 // RUN and what the conversion's windows take from the main window.
 
@@ -33,21 +33,22 @@ QPoint OnScreen(const QRect& place, const QScreen* screen) {
 
 } // namespace
 
-void TForm1::AttachConversionWindows(TRUN_FORM& output, TForm_wait& progress, Tsure_Form& dialog) {
+void MainWindow::AttachConversionWindows(OutputWindow& output, ProgressWindow& progress,
+                                         MessageDialog& dialog) {
     output_ = &output;
     progress_ = &progress;
     output.SetFrameList(&FrameList);
-    output.VideoSource = [this] { return FAVProbe.get(); };
+    output.VideoSource = [this] { return videoProbe.get(); };
     output.ReadJobSettings = [this] { return ReadJobSettings(); };
-    output.SureForm = &dialog;
-    connect(&output, &TRUN_FORM::OutputNameBuilt, this, &TForm1::SetLastOutputPath);
-    connect(RUN_BUTTON, &TZUPButton::OnClick, this, &TForm1::RUN_BUTTONClick);
+    output.Dialog = &dialog;
+    connect(&output, &OutputWindow::OutputNameBuilt, this, &MainWindow::SetLastOutputPath);
+    connect(RUN_BUTTON, &TZUPButton::OnClick, this, &MainWindow::RUN_BUTTONClick);
 }
 
-void TForm1::RUN_BUTTONClick() {
+void MainWindow::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
-    if (!FAVProbe || FAVProbe->VideoStreamCount() <= 0) {
+    if (!videoProbe || videoProbe->VideoStreamCount() <= 0) {
         showMessageDialog(1, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
@@ -76,9 +77,9 @@ void TForm1::RUN_BUTTONClick() {
     if (FrameBitmap) *FrameBitmap = shownFrame;
     display->setPicture(shownPicture);
 
-    progress_->VideoSource = FAVProbe.get();
+    progress_->VideoSource = videoProbe.get();
     progress_->FrameList = &FrameList;
-    progress_->RunForm = output_;
+    progress_->Output = output_;
     progress_->Job = job;
     progress_->move(platform::CentredOver(geometry(), progress_->size()));
     if (platform::Prompts().execModal(*progress_) != QDialog::Rejected) {
@@ -87,7 +88,7 @@ void TForm1::RUN_BUTTONClick() {
     }
     // Sampling and writing decoded far past the picture on the display: the source goes back
     // to it, so that Capture, Next and Play go on from what the user sees.
-    if (!released_ && FAVProbe) {
+    if (!released_ && videoProbe) {
         TPreview::BusyCursor busy(Preview());
         Preview().SeekToTime(shownUs >= 0 ? shownUs : job.StartUs);
     }

@@ -27,7 +27,7 @@ struct TVideoControls {
     // File row and display.
     TZUPButton* OPEN_BUTTON = nullptr;
     QLineEdit* path = nullptr;
-    QFrame* Panel3 = nullptr;
+    QFrame* displayFrame = nullptr;
     TPictureBox* display = nullptr;
 
     // Player row.
@@ -39,14 +39,14 @@ struct TVideoControls {
     TZUPButton* CAP_BUTTON = nullptr;
 
     // Timeline, markers and the range edits.
-    TPictureBox* PaintBox1 = nullptr;
-    QFrame* Panel1 = nullptr;      // start marker
-    TPictureBox* Image3 = nullptr; // its picture
-    QFrame* Panel2 = nullptr;      // end marker
-    TPictureBox* Image4 = nullptr; // its picture
+    TPictureBox* timelineBar = nullptr;
+    QFrame* startMarker = nullptr;           // start marker
+    TPictureBox* startMarkerImage = nullptr; // its picture
+    QFrame* endMarker = nullptr;             // end marker
+    TPictureBox* endMarkerImage = nullptr;   // its picture
     TPictureBox* work_image = nullptr;
-    QToolButton* SpeedButton1 = nullptr; // "Start"
-    QToolButton* SpeedButton2 = nullptr; // "End"
+    QToolButton* startFrameButton = nullptr; // "Start"
+    QToolButton* endFrameButton = nullptr;   // "End"
     QLineEdit* SH_EDIT = nullptr;
     QLineEdit* SM_EDIT = nullptr;
     QLineEdit* SS_EDIT = nullptr;
@@ -63,34 +63,34 @@ struct TVideoControls {
     QLabel* work_info = nullptr;
 
     // Output size.
-    QComboBox* ComboBox2 = nullptr; // "Original Size", "User-defined"
+    QComboBox* sizeModeList = nullptr; // "Original Size", "User-defined"
     QSpinBox* pic_width = nullptr;
     QSpinBox* pic_height = nullptr;
-    QCheckBox* CheckBox5 = nullptr; // "Constrain Proportion"
-    QComboBox* ComboBox1 = nullptr; // the resampling filter
+    QCheckBox* constrainProportions = nullptr; // "Constrain Proportion"
+    QComboBox* resampleFilterList = nullptr;   // the resampling filter
 
     // Sampling and mode.
     QDoubleSpinBox* IPS = nullptr;
     QLabel* total_info = nullptr;
-    QRadioButton* RadioButton1 = nullptr; // "General"
-    QRadioButton* RadioButton2 = nullptr; // "TV Wall"
+    QRadioButton* generalMode = nullptr; // "General"
+    QRadioButton* tvWallMode = nullptr;  // "TV Wall"
     QSpinBox* row_info = nullptr;
     QSpinBox* col_info = nullptr;
     QSpinBox* space_info = nullptr;
 
     // Effect box.
-    QFrame* Bevel1 = nullptr;
+    QFrame* effectFrame = nullptr;
     TPictureBox* effects_Image = nullptr;
-    QLabel* Label11 = nullptr;        // the current effect's name
-    TZUPButton* ZUPButton1 = nullptr; // opens the effect chooser
+    QLabel* effectNameLabel = nullptr;         // the current effect's name
+    TZUPButton* effectChooserButton = nullptr; // opens the effect chooser
 
     // Hidden components.
-    QImage Image1; // timeline background
-    QImage Image2; // timeline fill column
-    platform::FileRequest OpenDialog1;
-    platform::FileRequest SaveDialog1;
-    QTimer Timer1; // playback refresh
-    std::unique_ptr<TVideoSource> FAVProbe;
+    QImage timelineBackground; // timeline background
+    QImage timelineFill;       // timeline fill column
+    platform::FileRequest openVideoDialog;
+    platform::FileRequest saveCaptureDialog;
+    QTimer playbackTimer; // playback refresh
+    std::unique_ptr<TVideoSource> videoProbe;
     std::unique_ptr<Bitmap> FrameBitmap;    // the last decoded picture
     std::unique_ptr<QImage> TimelineBitmap; // the timeline painted off screen
 };

@@ -4,22 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/dialogs/splash_form.h"
+#include "ui/dialogs/splash_screen.h"
 
 namespace {
 
-constexpr int kHold = -1;  // Timer2 ran out
+constexpr int kHold = -1;  // holdTimer ran out
 constexpr int kClick = -2; // a press and its release
 
 // Runs the splash by calling its timer handlers, recording every opacity it shows.
 struct SplashRun {
-    Tlogo_flash splash;
+    SplashScreen splash;
     std::vector<int> trace;
 
     SplashRun() { splash.show(); }
 
     void tick() {
-        splash.Timer1Timer();
+        splash.fadeTimerTick();
         trace.push_back(splash.opacityByte());
     }
     void ticks(int n) {
@@ -30,17 +30,17 @@ struct SplashRun {
         QTest::mousePress(&splash, Qt::LeftButton, {}, QPoint(100, 100));
         QTest::mouseRelease(&splash, Qt::LeftButton, {}, QPoint(100, 100));
     }
-    // Ticks until the fade-in ends on its clamp and Timer2 takes over.
+    // Ticks until the fade-in ends on its clamp and holdTimer takes over.
     void untilHold() {
-        while (splash.Timer1.isActive()) tick();
+        while (splash.fadeTimer.isActive()) tick();
     }
     void untilClosed() {
         for (int guard = 0; guard < 1000 && splash.isVisible(); ++guard) {
-            if (splash.Timer1.isActive()) {
+            if (splash.fadeTimer.isActive()) {
                 tick();
-            } else if (splash.Timer2.isActive()) {
+            } else if (splash.holdTimer.isActive()) {
                 trace.push_back(kHold);
-                splash.Timer2Timer();
+                splash.holdTimerTimeout();
             } else {
                 break;
             }
@@ -61,13 +61,13 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
 }
 
 TEST(Splash, StartsTransparentWithBothTimersOff) {
-    Tlogo_flash splash;
+    SplashScreen splash;
     EXPECT_EQ(splash.size(), QSize(390, 217));
     EXPECT_EQ(splash.opacityByte(), 0);
-    EXPECT_FALSE(splash.Timer1.isActive());
-    EXPECT_FALSE(splash.Timer2.isActive());
-    EXPECT_EQ(splash.Timer1.interval(), 30);
-    EXPECT_EQ(splash.Timer2.interval(), 2000);
+    EXPECT_FALSE(splash.fadeTimer.isActive());
+    EXPECT_FALSE(splash.holdTimer.isActive());
+    EXPECT_EQ(splash.fadeTimer.interval(), 30);
+    EXPECT_EQ(splash.holdTimer.interval(), 2000);
 }
 
 TEST(Splash, WithoutClickFadesInHoldsTwiceAndFadesOut) {
@@ -98,7 +98,7 @@ TEST(Splash, ClickInFirstHoldStillGivesTheSecondHold) {
 TEST(Splash, ClickInSecondHoldStartsTheFadeOutAtOnce) {
     SplashRun run;
     run.untilHold();
-    run.splash.Timer2Timer();
+    run.splash.holdTimerTimeout();
     run.untilHold();
     run.click();
     run.untilClosed();

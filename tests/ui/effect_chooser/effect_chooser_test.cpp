@@ -6,28 +6,28 @@
 #include <gtest/gtest.h>
 
 #include "controls/picture_box.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/preview.h"
 
 namespace {
 
-class EffectChooser : public ::testing::Test {
+class EffectChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateForms();
-        Form1->show();
+        CreateWindows();
+        mainWindow->show();
         QApplication::processEvents();
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override { DestroyWindows(); }
 
     // A decoded picture in one colour, shown as the preview does.
     static void showPicture(RgbColor colour) {
-        Form1->FrameBitmap = std::make_unique<Bitmap>(64, 48, PixelFormat::Bgra32);
-        Form1->FrameBitmap->fill(colour);
-        Form1->Preview().ShowFrame();
+        mainWindow->FrameBitmap = std::make_unique<Bitmap>(64, 48, PixelFormat::Bgra32);
+        mainWindow->FrameBitmap->fill(colour);
+        mainWindow->Preview().ShowFrame();
     }
     static QColor displayCentre() {
-        const QImage& shown = Form1->display->picture();
+        const QImage& shown = mainWindow->display->picture();
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 };
@@ -42,77 +42,77 @@ struct SlideRecorder : QObject {
     }
 };
 
-TEST_F(EffectChooser, SlidesOutOfTheRightEdgeTwentyPixelsAStep) {
+TEST_F(EffectChooserTest, SlidesOutOfTheRightEdgeTwentyPixelsAStep) {
     SlideRecorder recorder;
-    Form3->installEventFilter(&recorder);
-    Form1->ZUPButton1Click();
-    Form3->removeEventFilter(&recorder);
+    effectChooser->installEventFilter(&recorder);
+    mainWindow->effectChooserButtonClick();
+    effectChooser->removeEventFilter(&recorder);
 
     // The first step that shows anything shows 20 columns; the last leaves 2 behind the window.
-    const QRect main = Form1->geometry();
+    const QRect main = mainWindow->geometry();
     const int mainRight = main.left() + main.width();
     std::vector<int> expected;
     for (int hidden = 182; hidden > 0; hidden -= 20) expected.push_back(mainRight - hidden);
     EXPECT_EQ(recorder.lefts, expected);
-    EXPECT_EQ(Form3->pos(), QPoint(mainRight - 2, main.top()));
-    EXPECT_EQ(Form3->mask().boundingRect().left(), 2);
-    EXPECT_TRUE(Form3->isVisible());
-    EXPECT_TRUE(Form3->Attached);
-    EXPECT_FALSE(Form1->ZUPButton1->isEnabled());
+    EXPECT_EQ(effectChooser->pos(), QPoint(mainRight - 2, main.top()));
+    EXPECT_EQ(effectChooser->mask().boundingRect().left(), 2);
+    EXPECT_TRUE(effectChooser->isVisible());
+    EXPECT_TRUE(effectChooser->Attached);
+    EXPECT_FALSE(mainWindow->effectChooserButton->isEnabled());
 }
 
-TEST_F(EffectChooser, ChoiceSetsTheNameAndIconRedrawsAndClosesTheDrawer) {
+TEST_F(EffectChooserTest, ChoiceSetsTheNameAndIconRedrawsAndClosesTheDrawer) {
     showPicture({200, 100, 40});
-    Form1->ZUPButton1Click();
-    Form3->EffectButtons[4]->OnClick(); // "Invert"
-    EXPECT_EQ(Form1->Label11->text(), "Invert");
-    EXPECT_EQ(Form1->effects_Image->picture(), Form1->ImageList1[4]);
+    mainWindow->effectChooserButtonClick();
+    effectChooser->EffectButtons[4]->OnClick(); // "Invert"
+    EXPECT_EQ(mainWindow->effectNameLabel->text(), "Invert");
+    EXPECT_EQ(mainWindow->effects_Image->picture(), mainWindow->effectThumbnails[4]);
     EXPECT_EQ(displayCentre(), QColor(55, 155, 215));
-    EXPECT_FALSE(Form3->isVisible());
-    EXPECT_TRUE(Form1->ZUPButton1->isEnabled());
-    EXPECT_TRUE(Form3->Attached);
+    EXPECT_FALSE(effectChooser->isVisible());
+    EXPECT_TRUE(mainWindow->effectChooserButton->isEnabled());
+    EXPECT_TRUE(effectChooser->Attached);
 
     // The effect is drawn from the decoded picture, so a second Invert keeps the picture inverted.
-    Form1->ZUPButton1Click();
-    Form3->EffectButtons[4]->OnClick();
+    mainWindow->effectChooserButtonClick();
+    effectChooser->EffectButtons[4]->OnClick();
     EXPECT_EQ(displayCentre(), QColor(55, 155, 215));
 
-    Form1->ZUPButton1Click();
-    Form3->EffectButtons[0]->OnClick(); // "None"
+    mainWindow->effectChooserButtonClick();
+    effectChooser->EffectButtons[0]->OnClick(); // "None"
     EXPECT_EQ(displayCentre(), QColor(200, 100, 40));
 }
 
-TEST_F(EffectChooser, ClicksDuringASlideAreIgnored) {
+TEST_F(EffectChooserTest, ClicksDuringASlideAreIgnored) {
     int chosenMidSlide = 0;
-    QTimer::singleShot(25, Form3, [&] {
-        chosenMidSlide = Form3->sliding();
-        Form3->EffectButtonClick(2);
-        Form3->ZUPButton4Click();
+    QTimer::singleShot(25, effectChooser, [&] {
+        chosenMidSlide = effectChooser->sliding();
+        effectChooser->EffectButtonClick(2);
+        effectChooser->closeButtonClick();
     });
-    Form1->ZUPButton1Click();
+    mainWindow->effectChooserButtonClick();
     EXPECT_EQ(chosenMidSlide, 1);
-    EXPECT_EQ(Form1->Label11->text(), "None");
-    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
+    EXPECT_TRUE(effectChooser->isVisible());
 
-    Form3->ZUPButton4Click();
-    EXPECT_FALSE(Form3->isVisible());
-    EXPECT_EQ(Form1->Label11->text(), "None");
-    EXPECT_TRUE(Form1->ZUPButton1->isEnabled());
+    effectChooser->closeButtonClick();
+    EXPECT_FALSE(effectChooser->isVisible());
+    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
+    EXPECT_TRUE(mainWindow->effectChooserButton->isEnabled());
 }
 
-TEST_F(EffectChooser, ChoosingWithoutAVideoDoesNotFail) {
-    Form1->ZUPButton1Click();
-    Form3->EffectButtons[1]->OnClick();
-    EXPECT_EQ(Form1->Label11->text(), "Black/White");
-    EXPECT_TRUE(Form1->display->picture().isNull());
+TEST_F(EffectChooserTest, ChoosingWithoutAVideoDoesNotFail) {
+    mainWindow->effectChooserButtonClick();
+    effectChooser->EffectButtons[1]->OnClick();
+    EXPECT_EQ(mainWindow->effectNameLabel->text(), "Black/White");
+    EXPECT_TRUE(mainWindow->display->picture().isNull());
 }
 
-TEST_F(EffectChooser, MovingTheAttachedChooserMovesTheMainWindow) {
-    Form1->ZUPButton1Click();
-    Form3->move(900, 60);
+TEST_F(EffectChooserTest, MovingTheAttachedChooserMovesTheMainWindow) {
+    mainWindow->effectChooserButtonClick();
+    effectChooser->move(900, 60);
     QApplication::processEvents();
-    EXPECT_EQ(Form1->pos(), QPoint(900 - 790 + 2, 60));
-    EXPECT_EQ(Form3->pos(), QPoint(900, 60));
+    EXPECT_EQ(mainWindow->pos(), QPoint(900 - 790 + 2, 60));
+    EXPECT_EQ(effectChooser->pos(), QPoint(900, 60));
 }
 
 } // namespace

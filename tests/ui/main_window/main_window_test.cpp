@@ -30,26 +30,26 @@
 #include "platform/running_loop.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/preview.h"
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateForms();
-        Form1->show();
+        CreateWindows();
+        mainWindow->show();
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override { DestroyWindows(); }
 
     static void addFrames(int count) {
-        for (int i = 0; i < count; ++i) Form1->FrameList.Append(FrameEntry{});
-        Form1->FrameList.SetSelection(0, Form1->FrameList.LastIndex);
+        for (int i = 0; i < count; ++i) mainWindow->FrameList.Append(FrameEntry{});
+        mainWindow->FrameList.SetSelection(0, mainWindow->FrameList.LastIndex);
     }
-    static bool& StopFlag() { return Form1->Preview().StopFlag; }
-    static bool EscapeHeld() { return Form1->Preview().EscapeHeld; }
+    static bool& StopFlag() { return mainWindow->Preview().StopFlag; }
+    static bool EscapeHeld() { return mainWindow->Preview().EscapeHeld; }
 
     static void sendKey(QWidget* to, QEvent::Type type, int key, bool autoRepeat = false) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
@@ -60,53 +60,54 @@ protected:
     platform::ScopedDesktopHandler scopedDesktop{&desktop};
 };
 
-TEST_F(MainWindow, CreationLeavesTheFrameReady) {
-    EXPECT_EQ(Form1->size(), QSize(790, 530));
-    EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_FALSE(Form1->mask().contains(QPoint(1, 1)));
-    EXPECT_TRUE(Form1->mask().contains(QPoint(395, 1)));
-    EXPECT_TRUE(Form1->ExeFolder.endsWith('/'));
-    EXPECT_TRUE(Form1->LastOutputPath.isEmpty());
-    EXPECT_TRUE(Form1->MouseHook->installed());
-    for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
-                            Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
+TEST_F(MainWindowTest, CreationLeavesTheFrameReady) {
+    EXPECT_EQ(mainWindow->size(), QSize(790, 530));
+    EXPECT_TRUE(mainWindow->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(mainWindow->mask().contains(QPoint(1, 1)));
+    EXPECT_TRUE(mainWindow->mask().contains(QPoint(395, 1)));
+    EXPECT_TRUE(mainWindow->ExeFolder.endsWith('/'));
+    EXPECT_TRUE(mainWindow->LastOutputPath.isEmpty());
+    EXPECT_TRUE(mainWindow->MouseHook->installed());
+    for (QWidget* player :
+         {mainWindow->PLAY_BUTTON, mainWindow->PAUSE_BUTTON, mainWindow->STOP_BUTTON,
+          mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON, mainWindow->CAP_BUTTON})
         EXPECT_FALSE(player->isEnabled());
-    EXPECT_FALSE(Form1->ZUPButton2->isEnabled());
-    EXPECT_TRUE(Form1->EXIT_BUTTON->Ani());
-    EXPECT_FALSE(Form1->PLAY_BUTTON->Ani());
-    EXPECT_EQ(Form1->Label11->text(), "None");
+    EXPECT_FALSE(mainWindow->outputFolderButton->isEnabled());
+    EXPECT_TRUE(mainWindow->EXIT_BUTTON->Ani());
+    EXPECT_FALSE(mainWindow->PLAY_BUTTON->Ani());
+    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
 }
 
-TEST_F(MainWindow, SpaceDoesNothingWithoutAVideo) {
-    Form1->SH_EDIT->setFocus();
+TEST_F(MainWindowTest, SpaceDoesNothingWithoutAVideo) {
+    mainWindow->SH_EDIT->setFocus();
     for (bool stopped : {true, false}) {
         StopFlag() = stopped;
-        QTest::keyClick(Form1->SH_EDIT, Qt::Key_Space);
+        QTest::keyClick(mainWindow->SH_EDIT, Qt::Key_Space);
         EXPECT_EQ(StopFlag(), stopped);
-        EXPECT_FALSE(Form1->Timer1.isActive());
+        EXPECT_FALSE(mainWindow->playbackTimer.isActive());
     }
 }
 
-TEST_F(MainWindow, EscapeIsHeldUntilItsRealRelease) {
-    Form1->SM_EDIT->setFocus();
-    sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
+TEST_F(MainWindowTest, EscapeIsHeldUntilItsRealRelease) {
+    mainWindow->SM_EDIT->setFocus();
+    sendKey(mainWindow->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_TRUE(EscapeHeld());
     // Holding the key repeats release and press pairs marked as repeats.
-    sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
+    sendKey(mainWindow->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
     EXPECT_TRUE(EscapeHeld());
-    sendKey(Form1->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
-    sendKey(Form1->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
+    sendKey(mainWindow->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
+    sendKey(mainWindow->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_FALSE(EscapeHeld());
 }
 
-TEST_F(MainWindow, KeysOfOtherWindowsAreNotPreviewed) {
-    RUN_FORM->show();
-    sendKey(RUN_FORM, QEvent::KeyPress, Qt::Key_Escape);
+TEST_F(MainWindowTest, KeysOfOtherWindowsAreNotPreviewed) {
+    outputWindow->show();
+    sendKey(outputWindow, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_FALSE(EscapeHeld());
 }
 
-TEST_F(MainWindow, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
-    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+TEST_F(MainWindowTest, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
+    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
     EXPECT_TRUE(desktop.shown.isEmpty());
 
     QTemporaryDir folder;
@@ -114,36 +115,37 @@ TEST_F(MainWindow, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    Form1->SetLastOutputPath(fileName);
-    EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
-    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+    mainWindow->SetLastOutputPath(fileName);
+    EXPECT_TRUE(mainWindow->outputFolderButton->isEnabled());
+    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
     EXPECT_EQ(desktop.shown, QStringList{fileName});
 
     ASSERT_TRUE(QFile::remove(fileName));
-    QTest::mouseClick(Form1->ZUPButton2, Qt::LeftButton);
+    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
     EXPECT_EQ(desktop.shown, QStringList{fileName});
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
-TEST_F(MainWindow, LinksOpenTheirAddresses) {
-    Form1->HELP_BUTTONClick();
-    Form1->HOME_BUTTONClick();
-    Form1->ProductInfo1->trigger();
-    Form1->CheckUpdate1->trigger();
-    Form1->ZUPButton4Click();
-    about_form->Label3Click();
+TEST_F(MainWindowTest, LinksOpenTheirAddresses) {
+    mainWindow->HELP_BUTTONClick();
+    mainWindow->HOME_BUTTONClick();
+    mainWindow->emailLink->trigger();
+    mainWindow->twitterLink->trigger();
+    mainWindow->facebookButtonClick();
+    aboutBox->homePageLinkClick();
     const QString home = QString::fromUtf8(build_settings::HomePage);
-    EXPECT_EQ(desktop.opened,
-              (QStringList{QUrl::fromLocalFile(Form1->ExeFolder + "Lumaflip Help.html").toString(),
-                           home, "mailto:" + QString::fromUtf8(build_settings::SupportMail),
-                           QString::fromUtf8(build_settings::TwitterPage),
-                           QString::fromUtf8(build_settings::FacebookPage), home}));
-    EXPECT_EQ(about_form->Label3->text(), home);
+    EXPECT_EQ(
+        desktop.opened,
+        (QStringList{QUrl::fromLocalFile(mainWindow->ExeFolder + "Lumaflip Help.html").toString(),
+                     home, "mailto:" + QString::fromUtf8(build_settings::SupportMail),
+                     QString::fromUtf8(build_settings::TwitterPage),
+                     QString::fromUtf8(build_settings::FacebookPage), home}));
+    EXPECT_EQ(aboutBox->homePageLink->text(), home);
 }
 
 // A packaged install keeps the page in the documents folder, P/share/doc/lumaflip, beside
 // P/bin; a page beside the program (a build, the wizard's install) comes first.
-TEST_F(MainWindow, HelpOpensThePageBesideTheProgramElseTheInstalledOne) {
+TEST_F(MainWindowTest, HelpOpensThePageBesideTheProgramElseTheInstalledOne) {
     TempDir prefix;
     const std::filesystem::path bin = prefix.path() / "bin";
     const std::filesystem::path doc = prefix.path() / "share/doc/lumaflip";
@@ -153,15 +155,15 @@ TEST_F(MainWindow, HelpOpensThePageBesideTheProgramElseTheInstalledOne) {
         return QString::fromStdString((folder / "Lumaflip Help.html").string());
     };
     std::ofstream(page(doc).toStdString()) << "<html/>";
-    Form1->ExeFolder = QString::fromStdString(bin.string()) + "/";
-    Form1->HELP_BUTTONClick();
+    mainWindow->ExeFolder = QString::fromStdString(bin.string()) + "/";
+    mainWindow->HELP_BUTTONClick();
     std::ofstream(page(bin).toStdString()) << "<html/>";
-    Form1->HELP_BUTTONClick();
+    mainWindow->HELP_BUTTONClick();
     EXPECT_EQ(desktop.opened, (QStringList{QUrl::fromLocalFile(page(doc)).toString(),
                                            QUrl::fromLocalFile(page(bin)).toString()}));
 }
 
-TEST_F(MainWindow, AboutBoxIsCentredOverTheMainWindowAndShownModally) {
+TEST_F(MainWindowTest, AboutBoxIsCentredOverTheMainWindowAndShownModally) {
     struct Recording : platform::PromptHandler {
         QDialog* shown = nullptr;
         QPoint at;
@@ -172,57 +174,58 @@ TEST_F(MainWindow, AboutBoxIsCentredOverTheMainWindowAndShownModally) {
         }
     } prompts;
     platform::ScopedPromptHandler scoped(&prompts);
-    Form1->move(101, 57);
-    Form1->About1Click();
-    EXPECT_EQ(prompts.shown, about_form);
+    mainWindow->move(101, 57);
+    mainWindow->aboutItemClick();
+    EXPECT_EQ(prompts.shown, aboutBox);
     EXPECT_EQ(prompts.at, QPoint(101 + 395 - 200, 57 + 265 - 117));
 }
 
-TEST_F(MainWindow, AttachedChooserFollowsTheWindow) {
-    Form3->move(0, 0);
-    Form1->move(120, 80);
+TEST_F(MainWindowTest, AttachedChooserFollowsTheWindow) {
+    effectChooser->move(0, 0);
+    mainWindow->move(120, 80);
     QApplication::processEvents();
-    EXPECT_EQ(Form3->pos(), QPoint(0, 0));
+    EXPECT_EQ(effectChooser->pos(), QPoint(0, 0));
 
-    Form3->Attached = true;
-    Form1->move(200, 90);
+    effectChooser->Attached = true;
+    mainWindow->move(200, 90);
     QApplication::processEvents();
-    EXPECT_EQ(Form3->pos(), QPoint(200 + 790 - 2, 90));
-    EXPECT_TRUE(Form3->Attached);
+    EXPECT_EQ(effectChooser->pos(), QPoint(200 + 790 - 2, 90));
+    EXPECT_TRUE(effectChooser->Attached);
 }
 
-TEST_F(MainWindow, CloseReleasesEverythingWithEveryFrame) {
+TEST_F(MainWindowTest, CloseReleasesEverythingWithEveryFrame) {
     addFrames(3);
-    QSignalSpy closed(Form1, &TForm1::closed);
-    Form1->Timer1.start();
-    Form1->EXIT_BUTTONClick();
+    QSignalSpy closed(mainWindow, &MainWindow::closed);
+    mainWindow->playbackTimer.start();
+    mainWindow->EXIT_BUTTONClick();
     EXPECT_TRUE(StopFlag());
-    EXPECT_FALSE(Form1->Timer1.isActive());
-    EXPECT_FALSE(Form1->FAVProbe);
-    EXPECT_FALSE(Form1->FrameBitmap);
-    EXPECT_FALSE(Form1->TimelineBitmap);
-    EXPECT_FALSE(Form1->MouseHook->installed());
-    EXPECT_TRUE(Form1->FrameList.Empty());
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(mainWindow->playbackTimer.isActive());
+    EXPECT_FALSE(mainWindow->videoProbe);
+    EXPECT_FALSE(mainWindow->FrameBitmap);
+    EXPECT_FALSE(mainWindow->TimelineBitmap);
+    EXPECT_FALSE(mainWindow->MouseHook->installed());
+    EXPECT_TRUE(mainWindow->FrameList.Empty());
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
 
-TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
+TEST_F(MainWindowTest, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
-    QSignalSpy closed(Form1, &TForm1::closed);
+    QSignalSpy closed(mainWindow, &MainWindow::closed);
     auto stillHeld = [] {
-        return Form1->FrameList.Count() == 2 && Form1->FAVProbe && Form1->FrameBitmap;
+        return mainWindow->FrameList.Count() == 2 && mainWindow->videoProbe &&
+               mainWindow->FrameBitmap;
     };
     {
         platform::RunningLoop seek; // e.g. the Stop handler's seek
         {
             platform::RunningLoop play;
-            QTimer::singleShot(0, Form1, &QWidget::close);
+            QTimer::singleShot(0, mainWindow, &QWidget::close);
             for (int spins = 0; !StopFlag() && spins < 100; ++spins) QApplication::processEvents();
             EXPECT_TRUE(StopFlag());
             EXPECT_TRUE(stillHeld());
-            EXPECT_TRUE(Form1->isVisible());
-            Form1->close(); // a second request changes nothing
+            EXPECT_TRUE(mainWindow->isVisible());
+            mainWindow->close(); // a second request changes nothing
         }
         QApplication::processEvents();
         EXPECT_TRUE(stillHeld());
@@ -230,59 +233,60 @@ TEST_F(MainWindow, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     // The handler that ran the loops is still finishing: the release comes from the event loop.
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
-    EXPECT_TRUE(Form1->FrameList.Empty());
-    EXPECT_FALSE(Form1->FAVProbe);
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(mainWindow->FrameList.Empty());
+    EXPECT_FALSE(mainWindow->videoProbe);
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
 
-TEST_F(MainWindow, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMove) {
-    const QPoint start = Form1->pos();
-    const QPoint grab = Form1->mapToGlobal(QPoint(300, 480));
+TEST_F(MainWindowTest, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMove) {
+    const QPoint start = mainWindow->pos();
+    const QPoint grab = mainWindow->mapToGlobal(QPoint(300, 480));
     QCursor::setPos(grab);
-    QTest::mousePress(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(300, 480));
+    QTest::mousePress(mainWindow->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(300, 480));
     for (QPoint step : {QPoint(10, 4), QPoint(30, 20)}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(300, 480) + step, QPointF(grab + step),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Form1->MAIN_IMAGE, &move);
+        QApplication::sendEvent(mainWindow->MAIN_IMAGE, &move);
     }
-    QTest::mouseRelease(Form1->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(330, 500));
+    QTest::mouseRelease(mainWindow->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(330, 500));
     QApplication::processEvents();
-    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(mainWindow->pos(), start + QPoint(30, 20));
 
     QMouseEvent later(QEvent::MouseMove, QPointF(350, 500), QPointF(grab + QPoint(50, 40)),
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Form1->MAIN_IMAGE, &later);
+    QApplication::sendEvent(mainWindow->MAIN_IMAGE, &later);
     QApplication::processEvents();
-    EXPECT_EQ(Form1->pos(), start + QPoint(30, 20));
+    EXPECT_EQ(mainWindow->pos(), start + QPoint(30, 20));
 }
 
 // Every control of the right-hand column with its longest realistic text: nothing is cut and no
 // two controls overlap.
-TEST_F(MainWindow, TheInformationColumnFitsItsLongestTexts) {
+TEST_F(MainWindowTest, TheInformationColumnFitsItsLongestTexts) {
     const std::pair<QLabel*, const char*> values[] = {
-        {Form1->duration_info, "00:01:23:456"},
-        {Form1->frame_info, "18001"},
-        {Form1->fps_info, "120 FPS"},
-        {Form1->size_info, "1920 x 1080"},
-        {Form1->aspect_info, "1.78 : 1"},
-        {Form1->work_info, "00:01:23:456"},
-        {Form1->total_info, "Total about:18001 frames."},
-        {Form1->Label11, "Black/White"},
+        {mainWindow->duration_info, "00:01:23:456"},
+        {mainWindow->frame_info, "18001"},
+        {mainWindow->fps_info, "120 FPS"},
+        {mainWindow->size_info, "1920 x 1080"},
+        {mainWindow->aspect_info, "1.78 : 1"},
+        {mainWindow->work_info, "00:01:23:456"},
+        {mainWindow->total_info, "Total about:18001 frames."},
+        {mainWindow->effectNameLabel, "Black/White"},
     };
     for (const auto& [label, text] : values) {
         label->setText(text);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
             << text;
     }
-    Form1->CheckBox5->setText("  Constrain Proportion  1.78 : 1");
-    EXPECT_LE(Form1->CheckBox5->sizeHint().width(), Form1->CheckBox5->width());
+    mainWindow->constrainProportions->setText("  Constrain Proportion  1.78 : 1");
+    EXPECT_LE(mainWindow->constrainProportions->sizeHint().width(),
+              mainWindow->constrainProportions->width());
 
     std::vector<QWidget*> column;
-    for (QWidget* child : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect at = child->geometry();
-        if (child == Form1->MAIN_IMAGE || !child->isVisible() || at.left() < 504 || at.top() < 34 ||
-            at.top() > 466)
+        if (child == mainWindow->MAIN_IMAGE || !child->isVisible() || at.left() < 504 ||
+            at.top() < 34 || at.top() > 466)
             continue;
         EXPECT_GE(at.left(), 514) << child->metaObject()->className();
         EXPECT_LE(at.right(), 770) << child->metaObject()->className();
@@ -293,13 +297,14 @@ TEST_F(MainWindow, TheInformationColumnFitsItsLongestTexts) {
     }
     // The effect box's frame holds its icon and name.
     auto insideBevel = [](const QWidget* w) {
-        return w == Form1->effects_Image || w == Form1->Label11;
+        return w == mainWindow->effects_Image || w == mainWindow->effectNameLabel;
     };
     for (size_t i = 0; i < column.size(); ++i)
         for (size_t j = i + 1; j < column.size(); ++j) {
             const QWidget* a = column[i];
             const QWidget* b = column[j];
-            if ((a == Form1->Bevel1 && insideBevel(b)) || (b == Form1->Bevel1 && insideBevel(a)))
+            if ((a == mainWindow->effectFrame && insideBevel(b)) ||
+                (b == mainWindow->effectFrame && insideBevel(a)))
                 continue;
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                 << a->metaObject()->className() << " " << b->metaObject()->className() << " at "
@@ -307,8 +312,8 @@ TEST_F(MainWindow, TheInformationColumnFitsItsLongestTexts) {
         }
 }
 
-TEST_F(MainWindow, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
-    auto* size = qobject_cast<TValueLabel*>(Form1->size_info);
+TEST_F(MainWindowTest, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
+    auto* size = qobject_cast<TValueLabel*>(mainWindow->size_info);
     ASSERT_TRUE(size);
     EXPECT_TRUE(size->text().isEmpty());
     size->setText("10000 x 10000 x 10000");
@@ -316,7 +321,7 @@ TEST_F(MainWindow, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), size->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(size, &help);
     EXPECT_EQ(QToolTip::text(), "10000 x 10000 x 10000");
-    EXPECT_EQ(Form1->display->emptyText(), "Load a video to start");
+    EXPECT_EQ(mainWindow->display->emptyText(), "Load a video to start");
 }
 
 } // namespace
@@ -325,19 +330,33 @@ namespace {
 
 // Tab walks the controls in reading order: the file, the range under the display, then the
 // right-hand column from the output size down to the TV Wall grid.
-TEST_F(MainWindow, TabFollowsReadingOrder) {
-    const std::vector<QWidget*> expected = {
-        Form1->path,         Form1->SpeedButton1, Form1->SH_EDIT,   Form1->SM_EDIT,
-        Form1->SS_EDIT,      Form1->SpeedButton2, Form1->EH_EDIT,   Form1->EM_EDIT,
-        Form1->ES_EDIT,      Form1->ComboBox2,    Form1->pic_width, Form1->pic_height,
-        Form1->CheckBox5,    Form1->ComboBox1,    Form1->IPS,       Form1->RadioButton1,
-        Form1->RadioButton2, Form1->row_info,     Form1->col_info,  Form1->space_info};
+TEST_F(MainWindowTest, TabFollowsReadingOrder) {
+    const std::vector<QWidget*> expected = {mainWindow->path,
+                                            mainWindow->startFrameButton,
+                                            mainWindow->SH_EDIT,
+                                            mainWindow->SM_EDIT,
+                                            mainWindow->SS_EDIT,
+                                            mainWindow->endFrameButton,
+                                            mainWindow->EH_EDIT,
+                                            mainWindow->EM_EDIT,
+                                            mainWindow->ES_EDIT,
+                                            mainWindow->sizeModeList,
+                                            mainWindow->pic_width,
+                                            mainWindow->pic_height,
+                                            mainWindow->constrainProportions,
+                                            mainWindow->resampleFilterList,
+                                            mainWindow->IPS,
+                                            mainWindow->generalMode,
+                                            mainWindow->tvWallMode,
+                                            mainWindow->row_info,
+                                            mainWindow->col_info,
+                                            mainWindow->space_info};
     std::vector<QWidget*> walked;
-    QWidget* w = Form1->path;
+    QWidget* w = mainWindow->path;
     do {
         if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
         w = w->nextInFocusChain();
-    } while (w != Form1->path);
+    } while (w != mainWindow->path);
     // Printed as places in the expected order.
     std::vector<long> places;
     for (QWidget* widget : walked)

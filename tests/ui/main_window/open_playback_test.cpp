@@ -23,7 +23,7 @@ namespace {
 constexpr int64_t kFrame = 40000; // 25 pictures a second
 
 QColor displayPixel(int x, int y) {
-    return Form1->display->picture().pixelColor(x, y);
+    return mainWindow->display->picture().pixelColor(x, y);
 }
 
 TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
@@ -52,30 +52,32 @@ TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         open(c.fixture);
-        EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath(c.fixture)));
-        EXPECT_EQ(Form1->duration_info->text(), c.duration);
-        EXPECT_EQ(Form1->frame_info->text(), c.frames);
-        EXPECT_EQ(Form1->size_info->text(), c.size);
-        EXPECT_EQ(Form1->aspect_info->text(), c.aspect);
-        EXPECT_EQ(Form1->fps_info->text(), c.rate);
-        EXPECT_EQ(Form1->work_info->text(), c.duration);
+        EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath(c.fixture)));
+        EXPECT_EQ(mainWindow->duration_info->text(), c.duration);
+        EXPECT_EQ(mainWindow->frame_info->text(), c.frames);
+        EXPECT_EQ(mainWindow->size_info->text(), c.size);
+        EXPECT_EQ(mainWindow->aspect_info->text(), c.aspect);
+        EXPECT_EQ(mainWindow->fps_info->text(), c.rate);
+        EXPECT_EQ(mainWindow->work_info->text(), c.duration);
         EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
-        EXPECT_EQ(Form1->ComboBox2->currentIndex(), 0);
+        EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 0);
         const QStringList size = QString::fromLatin1(c.size).split(" x ");
-        EXPECT_EQ(Form1->pic_width->value(), size[0].toInt());
-        EXPECT_EQ(Form1->pic_height->value(), size[1].toInt());
-        EXPECT_EQ(Form1->CheckBox5->text(), QStringLiteral("  Constrain Proportion  ") + c.aspect);
-        EXPECT_EQ(Form1->Panel1->x(), 274);
-        EXPECT_EQ(Form1->Panel2->x(), 481);
-        for (QWidget* on : {Form1->PLAY_BUTTON, Form1->PREV_BUTTON, Form1->NEXT_BUTTON,
-                            Form1->CAP_BUTTON, Form1->OPEN_BUTTON})
+        EXPECT_EQ(mainWindow->pic_width->value(), size[0].toInt());
+        EXPECT_EQ(mainWindow->pic_height->value(), size[1].toInt());
+        EXPECT_EQ(mainWindow->constrainProportions->text(),
+                  QStringLiteral("  Constrain Proportion  ") + c.aspect);
+        EXPECT_EQ(mainWindow->startMarker->x(), 274);
+        EXPECT_EQ(mainWindow->endMarker->x(), 481);
+        for (QWidget* on :
+             {mainWindow->PLAY_BUTTON, mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON,
+              mainWindow->CAP_BUTTON, mainWindow->OPEN_BUTTON})
             EXPECT_TRUE(on->isEnabled());
-        EXPECT_FALSE(Form1->PAUSE_BUTTON->isEnabled());
-        EXPECT_FALSE(Form1->STOP_BUTTON->isEnabled());
-        EXPECT_FALSE(Form1->display->picture().isNull());
+        EXPECT_FALSE(mainWindow->PAUSE_BUTTON->isEnabled());
+        EXPECT_FALSE(mainWindow->STOP_BUTTON->isEnabled());
+        EXPECT_FALSE(mainWindow->display->picture().isNull());
         EXPECT_TRUE(prompts.dialogs.empty());
     }
-    EXPECT_EQ(Form1->total_info->text(), "Total about:3 frames.");
+    EXPECT_EQ(mainWindow->total_info->text(), "Total about:3 frames.");
     EXPECT_EQ(trio(false), QStringList({"00", "00", "02"}));
     // The open dialog offers the ten types with "All Media" chosen.
     ASSERT_FALSE(prompts.fileRequests.empty());
@@ -86,8 +88,8 @@ TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
 TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
     // The upright portrait picture fills the display's height, with bars left and right.
     open("rotate90.mp4");
-    EXPECT_EQ(Form1->FrameBitmap->width(), 48);
-    EXPECT_EQ(Form1->FrameBitmap->height(), 64);
+    EXPECT_EQ(mainWindow->FrameBitmap->width(), 48);
+    EXPECT_EQ(mainWindow->FrameBitmap->height(), 64);
     EXPECT_EQ(displayPixel(20, 159), QColor(Qt::black));
     EXPECT_NE(displayPixel(239, 159), QColor(Qt::black));
 
@@ -100,18 +102,21 @@ TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
 // Everything the window shows of a video, to compare before and after a failed open.
 QStringList VisibleState() {
     QStringList seen;
-    for (QLineEdit* edit : {Form1->path, Form1->SH_EDIT, Form1->SM_EDIT, Form1->SS_EDIT,
-                            Form1->EH_EDIT, Form1->EM_EDIT, Form1->ES_EDIT})
+    for (QLineEdit* edit :
+         {mainWindow->path, mainWindow->SH_EDIT, mainWindow->SM_EDIT, mainWindow->SS_EDIT,
+          mainWindow->EH_EDIT, mainWindow->EM_EDIT, mainWindow->ES_EDIT})
         seen << edit->text();
-    for (QLabel* info : {Form1->duration_info, Form1->frame_info, Form1->size_info,
-                         Form1->aspect_info, Form1->fps_info, Form1->work_info, Form1->total_info})
+    for (QLabel* info : {mainWindow->duration_info, mainWindow->frame_info, mainWindow->size_info,
+                         mainWindow->aspect_info, mainWindow->fps_info, mainWindow->work_info,
+                         mainWindow->total_info})
         seen << info->text();
-    for (QAbstractSpinBox* box : Form1->findChildren<QAbstractSpinBox*>())
+    for (QAbstractSpinBox* box : mainWindow->findChildren<QAbstractSpinBox*>())
         seen << box->objectName() + "=" + box->text();
-    for (QWidget* player : {Form1->PLAY_BUTTON, Form1->PAUSE_BUTTON, Form1->STOP_BUTTON,
-                            Form1->PREV_BUTTON, Form1->NEXT_BUTTON, Form1->CAP_BUTTON})
+    for (QWidget* player :
+         {mainWindow->PLAY_BUTTON, mainWindow->PAUSE_BUTTON, mainWindow->STOP_BUTTON,
+          mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON, mainWindow->CAP_BUTTON})
         seen << QString::number(player->isEnabled());
-    const VideoState& s = Form1->Preview().State;
+    const VideoState& s = mainWindow->Preview().State;
     seen << QString::number(s.TotalFrames) << QString::number(s.StartUs) << QString::number(s.EndUs)
          << QString::number(s.FrameRate);
     return seen;
@@ -124,21 +129,21 @@ TEST_F(VideoWindow, AFileThatCannotBeOpenedKeepsTheLoadedVideo) {
     for (const std::string& bad : {FixturePath("random.avi"), FixturePath("empty.mp4"), text}) {
         SCOPED_TRACE(bad);
         open("h264.mp4");
-        Form1->ES_EDIT->setText("01"); // a range of the user's own
-        Form1->SS_EDIT->setText("01");
+        mainWindow->ES_EDIT->setText("01"); // a range of the user's own
+        mainWindow->SS_EDIT->setText("01");
         const QStringList before = VisibleState();
-        const QImage picture = Form1->display->picture();
+        const QImage picture = mainWindow->display->picture();
         prompts.dialogs.clear();
         prompts.openAnswer = QString::fromStdString(bad);
-        Form1->Opening().OPEN_BUTTONClick();
+        mainWindow->Opening().OPEN_BUTTONClick();
         ASSERT_EQ(prompts.dialogs.size(), 1u);
         EXPECT_EQ(prompts.dialogs[0].mode, 1);
         EXPECT_EQ(prompts.dialogs[0].message, "       Can not be recognize the video format!");
         EXPECT_EQ(VisibleState(), before);
-        EXPECT_EQ(Form1->display->picture(), picture);
-        EXPECT_TRUE(Form1->OPEN_BUTTON->isEnabled());
+        EXPECT_EQ(mainWindow->display->picture(), picture);
+        EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
         // And it still plays.
-        Form1->Playback().STOP_BUTTONClick();
+        mainWindow->Playback().STOP_BUTTONClick();
         EXPECT_TRUE(preview().ShowNextFrame());
     }
 }
@@ -148,58 +153,58 @@ TEST_F(VideoWindow, AFileThatCannotBeOpenedWithNothingLoadedShowsNothing) {
     open("random.avi");
     EXPECT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(VisibleState(), empty);
-    EXPECT_TRUE(Form1->display->picture().isNull());
+    EXPECT_TRUE(mainWindow->display->picture().isNull());
 }
 
 // The conversion refuses it later; opening only shows what little there is.
 TEST_F(VideoWindow, AnAudioFileOpensWithoutAPicture) {
     open("audio.wav");
     EXPECT_TRUE(prompts.dialogs.empty());
-    EXPECT_EQ(Form1->size_info->text(), "-1 x -1");
-    EXPECT_EQ(Form1->fps_info->text(), "1 FPS");
-    EXPECT_TRUE(Form1->aspect_info->text().isEmpty());
-    EXPECT_TRUE(Form1->display->picture().isNull());
-    EXPECT_EQ(Form1->pic_width->value(), 0);
+    EXPECT_EQ(mainWindow->size_info->text(), "-1 x -1");
+    EXPECT_EQ(mainWindow->fps_info->text(), "1 FPS");
+    EXPECT_TRUE(mainWindow->aspect_info->text().isEmpty());
+    EXPECT_TRUE(mainWindow->display->picture().isNull());
+    EXPECT_EQ(mainWindow->pic_width->value(), 0);
 }
 
 TEST_F(VideoWindow, CancellingTheDialogChangesNothing) {
     open("h264.mp4");
     prompts.openAnswer.clear();
-    Form1->Opening().OPEN_BUTTONClick();
+    mainWindow->Opening().OPEN_BUTTONClick();
     EXPECT_EQ(state().TotalFrames, 50);
-    EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
-    EXPECT_TRUE(Form1->OPEN_BUTTON->isEnabled());
+    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
+    EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
 }
 
 TEST_F(VideoWindow, TypingIntoThePathOnlyShowsTheHint) {
     open("h264.mp4");
-    Form1->path->setFocus();
-    QTest::keyClicks(Form1->path, "x");
+    mainWindow->path->setFocus();
+    QTest::keyClicks(mainWindow->path, "x");
     ASSERT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(prompts.dialogs[0].message, "Please click 'Open' button to load your video.");
-    EXPECT_EQ(Form1->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
+    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
 }
 
 TEST_F(VideoWindow, PlayStopsAtTheRangeEndAndAgainAtOnce) {
     open("h264.mp4");
-    Form1->ES_EDIT->setText("01"); // the range ends at 1 s
-    Form1->Playback().STOP_BUTTONClick();
-    Form1->PLAY_BUTTONClick();
+    mainWindow->ES_EDIT->setText("01"); // the range ends at 1 s
+    mainWindow->Playback().STOP_BUTTONClick();
+    mainWindow->PLAY_BUTTONClick();
     const int64_t stoppedAt = preview().CurrentTimeUs();
     EXPECT_GE(stoppedAt, 1000000);
     EXPECT_LT(stoppedAt, 1000000 + 2 * kFrame);
-    EXPECT_TRUE(Form1->PLAY_BUTTON->isEnabled());
-    EXPECT_FALSE(Form1->PAUSE_BUTTON->isEnabled());
-    EXPECT_TRUE(Form1->STOP_BUTTON->isEnabled());
-    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_TRUE(mainWindow->PLAY_BUTTON->isEnabled());
+    EXPECT_FALSE(mainWindow->PAUSE_BUTTON->isEnabled());
+    EXPECT_TRUE(mainWindow->STOP_BUTTON->isEnabled());
+    EXPECT_FALSE(mainWindow->playbackTimer.isActive());
     EXPECT_TRUE(preview().StopFlag);
 
-    Form1->PLAY_BUTTONClick();
+    mainWindow->PLAY_BUTTONClick();
     EXPECT_EQ(preview().CurrentTimeUs(), stoppedAt);
 
-    Form1->Playback().STOP_BUTTONClick();
+    mainWindow->Playback().STOP_BUTTONClick();
     EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
-    EXPECT_FALSE(Form1->STOP_BUTTON->isEnabled());
+    EXPECT_FALSE(mainWindow->STOP_BUTTON->isEnabled());
     EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
 }
 
@@ -207,13 +212,13 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
     open("h264.mp4");
     // An edit that takes the key and a read-only one that passes it on to its parents: each
     // press must run one handler exactly once.
-    for (QLineEdit* edit : {Form1->SH_EDIT, Form1->path}) {
-        SCOPED_TRACE(edit == Form1->path ? "path" : "SH_EDIT");
-        Form1->Playback().STOP_BUTTONClick();
+    for (QLineEdit* edit : {mainWindow->SH_EDIT, mainWindow->path}) {
+        SCOPED_TRACE(edit == mainWindow->path ? "path" : "SH_EDIT");
+        mainWindow->Playback().STOP_BUTTONClick();
         edit->setFocus();
         bool playing = false;
-        QTimer::singleShot(150, Form1, [&] {
-            playing = !preview().StopFlag && Form1->PAUSE_BUTTON->isEnabled();
+        QTimer::singleShot(150, mainWindow, [&] {
+            playing = !preview().StopFlag && mainWindow->PAUSE_BUTTON->isEnabled();
             QTest::keyClick(edit, Qt::Key_Space);
         });
         QTest::keyClick(edit, Qt::Key_Space);
@@ -233,17 +238,19 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
 TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
     open("h264.mp4");
     int lockSwitched = 0;
-    QObject::connect(Form1->CheckBox5, &QCheckBox::toggled, [&] { ++lockSwitched; });
-    QWidget* const controls[] = {Form1->CheckBox5, Form1->RadioButton2, Form1->ComboBox1,
-                                 Form1->SpeedButton1, Form1->space_info};
+    QObject::connect(mainWindow->constrainProportions, &QCheckBox::toggled,
+                     [&] { ++lockSwitched; });
+    QWidget* const controls[] = {mainWindow->constrainProportions, mainWindow->tvWallMode,
+                                 mainWindow->resampleFilterList, mainWindow->startFrameButton,
+                                 mainWindow->space_info};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
-        Form1->Playback().STOP_BUTTONClick();
+        mainWindow->Playback().STOP_BUTTONClick();
         control->setFocus();
         // As Tab leaves a number field: all of it selected, for a typed key to replace.
         if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) number->selectAll();
         bool playing = false;
-        QTimer::singleShot(150, Form1, [&] {
+        QTimer::singleShot(150, mainWindow, [&] {
             playing = !preview().StopFlag;
             QTest::keyClick(control, Qt::Key_Space);
         });
@@ -252,27 +259,27 @@ TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
         EXPECT_TRUE(preview().StopFlag);
     }
     EXPECT_EQ(lockSwitched, 0);
-    EXPECT_FALSE(Form1->RadioButton2->isChecked());
-    EXPECT_FALSE(Form1->ComboBox1->view()->isVisible());
+    EXPECT_FALSE(mainWindow->tvWallMode->isChecked());
+    EXPECT_FALSE(mainWindow->resampleFilterList->view()->isVisible());
     EXPECT_EQ(state().StartUs, 0);
-    EXPECT_EQ(Form1->space_info->text(), "8");
+    EXPECT_EQ(mainWindow->space_info->text(), "8");
 }
 
 TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
     open("h264.mp4");
-    EXPECT_EQ(Form1->FAVProbe->FramePtsUs(), 0);
-    Form1->Playback().NEXT_BUTTONClick();
-    EXPECT_EQ(Form1->FAVProbe->FramePtsUs(), kFrame);
+    EXPECT_EQ(mainWindow->videoProbe->FramePtsUs(), 0);
+    mainWindow->Playback().NEXT_BUTTONClick();
+    EXPECT_EQ(mainWindow->videoProbe->FramePtsUs(), kFrame);
     EXPECT_EQ(preview().CurrentTimeUs(), kFrame);
 
     // Below 0.8 s there is nothing to go back to.
     const int64_t before = preview().CurrentTimeUs();
-    Form1->Playback().PREV_BUTTONClick();
+    mainWindow->Playback().PREV_BUTTONClick();
     EXPECT_EQ(preview().CurrentTimeUs(), before);
 
-    Form1->Playback().PaintBox1MouseDown(6 + 166); // frame 40, 1.6 s
+    mainWindow->Playback().timelineBarMouseDown(6 + 166); // frame 40, 1.6 s
     const int64_t now = preview().CurrentTimeUs();
-    Form1->Playback().PREV_BUTTONClick();
+    mainWindow->Playback().PREV_BUTTONClick();
     const int64_t back = preview().CurrentTimeUs();
     EXPECT_GE(back, now - 800000);
     EXPECT_LE(back, now - 800000 + 2 * kFrame);
@@ -281,46 +288,46 @@ TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
 
 TEST_F(VideoWindow, TimelineClickSeeksAndFills) {
     open("h264.mp4");
-    Form1->Playback().PaintBox1MouseDown(6 + 104); // index 25 of 50: 1 s
+    mainWindow->Playback().timelineBarMouseDown(6 + 104); // index 25 of 50: 1 s
     EXPECT_EQ(state().CurrentFrameIndex, 25);
     EXPECT_EQ(trio(true), QStringList({"00", "00", "01"}));
     EXPECT_GE(preview().CurrentTimeUs(), 1000000);
     EXPECT_LE(preview().CurrentTimeUs(), 1000000 + 2 * kFrame);
-    const QImage& timeline = Form1->PaintBox1->picture();
-    const QColor fill = Form1->Image2.pixelColor(0, 7);
+    const QImage& timeline = mainWindow->timelineBar->picture();
+    const QColor fill = mainWindow->timelineFill.pixelColor(0, 7);
     EXPECT_EQ(timeline.pixelColor(6 + 103, 7), fill);
     EXPECT_NE(timeline.pixelColor(6 + 105, 7), fill);
 
     // The first pixel of the track is time 0; left of it nothing happens.
-    QTest::mouseClick(Form1->PaintBox1, Qt::LeftButton, {}, QPoint(6, 7));
+    QTest::mouseClick(mainWindow->timelineBar, Qt::LeftButton, {}, QPoint(6, 7));
     EXPECT_EQ(state().CurrentFrameIndex, 0);
     EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
-    Form1->Playback().PaintBox1MouseDown(3);
+    mainWindow->Playback().timelineBarMouseDown(3);
     EXPECT_EQ(state().CurrentFrameIndex, 0);
 
     // Inside the first key-frame interval (a key frame every 12 pictures) the seek lands on the
     // first picture, at time 0, and still decodes on to the target.
-    Form1->Playback().PaintBox1MouseDown(6 + 41); // frame 10, 0.4 s
+    mainWindow->Playback().timelineBarMouseDown(6 + 41); // frame 10, 0.4 s
     EXPECT_EQ(state().CurrentFrameIndex, 10);
     EXPECT_GE(preview().CurrentTimeUs(), 400000);
     EXPECT_LE(preview().CurrentTimeUs(), 400000 + 2 * kFrame);
 
     // Right of the track: the last frame, not beyond the video.
-    Form1->Playback().PaintBox1MouseDown(218);
+    mainWindow->Playback().timelineBarMouseDown(218);
     EXPECT_EQ(state().CurrentFrameIndex, 50);
 }
 
 TEST_F(VideoWindow, HeldEscapeCutsASeekShort) {
     open("keyframe_once.mp4"); // 4 s with a single key frame: every seek decodes from 0
-    Form1->SH_EDIT->setFocus();
+    mainWindow->SH_EDIT->setFocus();
     auto escape = [](QEvent::Type type) {
         QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(Form1->SH_EDIT, &key);
+        QApplication::sendEvent(mainWindow->SH_EDIT, &key);
     };
-    QTimer::singleShot(20, Form1, [&] { escape(QEvent::KeyPress); });
-    Form1->Playback().PaintBox1MouseDown(6 + 155); // 3 s
+    QTimer::singleShot(20, mainWindow, [&] { escape(QEvent::KeyPress); });
+    mainWindow->Playback().timelineBarMouseDown(6 + 155); // 3 s
     EXPECT_TRUE(preview().EscapeHeld);
-    EXPECT_LT(Form1->FAVProbe->FramePtsUs(), 3000000);
+    EXPECT_LT(mainWindow->videoProbe->FramePtsUs(), 3000000);
     EXPECT_EQ(trio(true), QStringList({"00", "00", "00"})); // the click's updates are skipped
     escape(QEvent::KeyRelease);
     EXPECT_FALSE(preview().EscapeHeld);
@@ -329,17 +336,17 @@ TEST_F(VideoWindow, HeldEscapeCutsASeekShort) {
 TEST_F(VideoWindow, CloseDuringPlaybackWaitsForTheLoop) {
     open("h264.mp4");
     bool sourceDuringLoop = false;
-    QTimer::singleShot(100, Form1, [&] {
-        Form1->close();
-        sourceDuringLoop = Form1->FAVProbe != nullptr;
+    QTimer::singleShot(100, mainWindow, [&] {
+        mainWindow->close();
+        sourceDuringLoop = mainWindow->videoProbe != nullptr;
     });
-    Form1->PLAY_BUTTONClick();
+    mainWindow->PLAY_BUTTONClick();
     EXPECT_TRUE(sourceDuringLoop);
-    EXPECT_TRUE(Form1->FAVProbe); // released from the event loop, after this handler
+    EXPECT_TRUE(mainWindow->videoProbe); // released from the event loop, after this handler
     EXPECT_LT(preview().CurrentTimeUs(), 1900000);
     QApplication::processEvents();
-    EXPECT_FALSE(Form1->FAVProbe);
-    EXPECT_TRUE(Form1->released());
+    EXPECT_FALSE(mainWindow->videoProbe);
+    EXPECT_TRUE(mainWindow->released());
 }
 
 } // namespace

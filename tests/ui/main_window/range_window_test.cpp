@@ -47,53 +47,55 @@ TEST_F(VideoWindow, TypedTimesTakeWholeNumbersWithinTheVideo) {
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.text) + " -> " + std::to_string(step.start) + ".." +
                      std::to_string(step.end));
-        QLineEdit* edit = Form1->*step.edit;
+        QLineEdit* edit = mainWindow->*step.edit;
         edit->setText(QString::fromLatin1(step.text));
         EXPECT_EQ(state().StartUs, step.start);
         EXPECT_EQ(state().EndUs, step.end);
         EXPECT_EQ(edit->text(), step.shownText);
     }
     // The accepted end moved its marker and the range information.
-    EXPECT_EQ(Form1->Panel2->x(), 274 + TimelinePixelOfIndex(25, 50));
-    EXPECT_EQ(Form1->work_info->text(), "00:00:01:000");
-    EXPECT_EQ(Form1->total_info->text(), "Total about:2 frames.");
+    EXPECT_EQ(mainWindow->endMarker->x(), 274 + TimelinePixelOfIndex(25, 50));
+    EXPECT_EQ(mainWindow->work_info->text(), "00:00:01:000");
+    EXPECT_EQ(mainWindow->total_info->text(), "Total about:2 frames.");
 }
 
 TEST_F(VideoWindow, TypedTimesOfAMatroskaFileCompareWithTheFilesDuration) {
     open("keyframes_2s.mkv"); // 5 s; the stream gives no duration of its own
-    Form1->SS_EDIT->setText("03");
+    mainWindow->SS_EDIT->setText("03");
     EXPECT_EQ(state().StartUs, 3 * kSecond);
-    Form1->SS_EDIT->setText("07");
-    EXPECT_EQ(Form1->SS_EDIT->text(), "00");
+    mainWindow->SS_EDIT->setText("07");
+    EXPECT_EQ(mainWindow->SS_EDIT->text(), "00");
     EXPECT_EQ(state().StartUs, 0);
 }
 
 TEST_F(VideoWindow, TypedTimesDoNothingWithoutAVideo) {
-    Form1->SS_EDIT->setText("01");
+    mainWindow->SS_EDIT->setText("01");
     EXPECT_EQ(state().StartUs, 0);
-    EXPECT_EQ(Form1->SS_EDIT->text(), "01");
+    EXPECT_EQ(mainWindow->SS_EDIT->text(), "01");
 }
 
 TEST_F(VideoWindow, StartAndEndButtonsTakeNow) {
     open("h264.mp4");
-    Form1->SS_EDIT->setText("01"); // seeks to 1 s; now is the picture after it
+    mainWindow->SS_EDIT->setText("01"); // seeks to 1 s; now is the picture after it
     const int64_t now = preview().CurrentTimeUs();
     ASSERT_GT(now, kSecond);
-    Form1->Range().SpeedButton2Click();
+    mainWindow->Range().endFrameButtonClick();
     EXPECT_EQ(state().EndUs, now);
     EXPECT_EQ(trio(false), QStringList({"00", "00", "01"}));
-    EXPECT_EQ(Form1->Panel2->x(), 274 + TimelinePixelOfIndex(state().FrameIndexOf(now), 50));
-    Form1->Range().SpeedButton1Click(); // now is not before the end
+    EXPECT_EQ(mainWindow->endMarker->x(),
+              274 + TimelinePixelOfIndex(state().FrameIndexOf(now), 50));
+    mainWindow->Range().startFrameButtonClick(); // now is not before the end
     EXPECT_EQ(state().StartUs, kSecond);
 
-    Form1->Playback().PaintBox1MouseDown(6 + 20);
+    mainWindow->Playback().timelineBarMouseDown(6 + 20);
     const int64_t earlier = preview().CurrentTimeUs();
-    Form1->Range().SpeedButton1Click();
+    mainWindow->Range().startFrameButtonClick();
     EXPECT_EQ(state().StartUs, earlier);
-    EXPECT_EQ(Form1->Panel1->x(), 274 + TimelinePixelOfIndex(state().FrameIndexOf(earlier), 50));
+    EXPECT_EQ(mainWindow->startMarker->x(),
+              274 + TimelinePixelOfIndex(state().FrameIndexOf(earlier), 50));
     // The end cannot go before the start.
-    Form1->Playback().PaintBox1MouseDown(6);
-    Form1->Range().SpeedButton2Click();
+    mainWindow->Playback().timelineBarMouseDown(6);
+    mainWindow->Range().endFrameButtonClick();
     EXPECT_EQ(state().EndUs, now);
 }
 
@@ -107,18 +109,18 @@ TEST_F(VideoWindow, ImagesPerSecondDrivesTheEstimate) {
                  {0, "Total about:1 frames."},
                  {30, "Total about:61 frames."}};
     for (const Case& c : cases) {
-        Form1->IPS->setValue(c.ips);
-        EXPECT_EQ(Form1->total_info->text(), c.text) << c.ips;
+        mainWindow->IPS->setValue(c.ips);
+        EXPECT_EQ(mainWindow->total_info->text(), c.text) << c.ips;
     }
 }
 
 TEST_F(VideoWindow, TVWallSpinEditsChooseTheTVWallMode) {
-    for (QSpinBox* spin : {Form1->row_info, Form1->col_info, Form1->space_info}) {
-        Form1->RadioButton1->setChecked(true);
+    for (QSpinBox* spin : {mainWindow->row_info, mainWindow->col_info, mainWindow->space_info}) {
+        mainWindow->generalMode->setChecked(true);
         spin->setValue(spin->value() + 1);
-        EXPECT_TRUE(Form1->RadioButton2->isChecked());
+        EXPECT_TRUE(mainWindow->tvWallMode->isChecked());
     }
-    const JobSettings job = Form1->ReadJobSettings();
+    const JobSettings job = mainWindow->ReadJobSettings();
     EXPECT_TRUE(job.TVWall);
     EXPECT_EQ(job.Rows, 6);
     EXPECT_EQ(job.Cols, 6);
@@ -148,54 +150,54 @@ void drag(TPictureBox* marker, int dx) {
 TEST_F(VideoWindow, DraggingTheEndMarkerSetsTheRangeEnd) {
     open("h264.mp4");
     // 481 - 103 = left 378: pixel 104, frame 25, 1 s. The marker stays where it was let go.
-    drag(Form1->Image4, -103);
-    EXPECT_EQ(Form1->Panel2->x(), 378);
+    drag(mainWindow->endMarkerImage, -103);
+    EXPECT_EQ(mainWindow->endMarker->x(), 378);
     EXPECT_EQ(state().EndUs, kSecond);
     EXPECT_EQ(state().CurrentFrameIndex, 25);
     EXPECT_EQ(trio(false), QStringList({"00", "00", "01"}));
-    EXPECT_EQ(Form1->work_info->text(), "00:00:01:000");
-    EXPECT_EQ(Form1->work_image->geometry(), QRect(274 + 11, 414, 378 - 274, 4));
+    EXPECT_EQ(mainWindow->work_info->text(), "00:00:01:000");
+    EXPECT_EQ(mainWindow->work_image->geometry(), QRect(274 + 11, 414, 378 - 274, 4));
     EXPECT_GE(preview().CurrentTimeUs(), kSecond);
-    EXPECT_FALSE(Form1->MarkerDrag().Dragging);
+    EXPECT_FALSE(mainWindow->MarkerDrag().Dragging);
 }
 
 TEST_F(VideoWindow, TheStartMarkerStopsBeforeTheEndAndIsRefusedThere) {
     open("h264.mp4");
-    drag(Form1->Image4, -103);
+    drag(mainWindow->endMarkerImage, -103);
     // Dragged far past the end marker, the start marker stops one pixel before it; there its
     // frame is the range end, so the release is refused and it goes back.
-    const QPoint grab = Form1->Image3->mapToGlobal(QPoint(5, 9));
-    mouse(Form1->Image3, QEvent::MouseButtonPress, grab);
-    mouse(Form1->Image3, QEvent::MouseMove, grab + QPoint(300, 0));
-    EXPECT_EQ(Form1->Panel1->x(), Form1->Panel2->x() - 1);
-    mouse(Form1->Image3, QEvent::MouseButtonRelease, grab + QPoint(300, 0));
-    EXPECT_EQ(Form1->Panel1->x(), 274);
+    const QPoint grab = mainWindow->startMarkerImage->mapToGlobal(QPoint(5, 9));
+    mouse(mainWindow->startMarkerImage, QEvent::MouseButtonPress, grab);
+    mouse(mainWindow->startMarkerImage, QEvent::MouseMove, grab + QPoint(300, 0));
+    EXPECT_EQ(mainWindow->startMarker->x(), mainWindow->endMarker->x() - 1);
+    mouse(mainWindow->startMarkerImage, QEvent::MouseButtonRelease, grab + QPoint(300, 0));
+    EXPECT_EQ(mainWindow->startMarker->x(), 274);
     EXPECT_EQ(state().StartUs, 0);
     EXPECT_EQ(state().EndUs, kSecond);
 
     // Left of the track the marker stays at its first pixel; the release takes 1 us.
-    drag(Form1->Image3, -40);
-    EXPECT_EQ(Form1->Panel1->x(), 274);
+    drag(mainWindow->startMarkerImage, -40);
+    EXPECT_EQ(mainWindow->startMarker->x(), 274);
     EXPECT_EQ(state().StartUs, 1);
 
     // The end marker cannot go right of the track's last pixel.
-    drag(Form1->Image4, 400);
-    EXPECT_EQ(Form1->Panel2->x(), 481);
+    drag(mainWindow->endMarkerImage, 400);
+    EXPECT_EQ(mainWindow->endMarker->x(), 481);
     EXPECT_EQ(state().EndUs, 2 * kSecond - 1);
 }
 
 TEST_F(VideoWindow, MarkersStayWhileNoVideoIsOpenOrTheVideoPlays) {
-    drag(Form1->Image4, -50);
-    EXPECT_EQ(Form1->Panel2->x(), 480);
+    drag(mainWindow->endMarkerImage, -50);
+    EXPECT_EQ(mainWindow->endMarker->x(), 480);
     EXPECT_EQ(state().EndUs, 0);
 
     open("h264.mp4");
-    QTimer::singleShot(100, Form1, [] {
-        drag(Form1->Image4, -50);
-        Form1->PAUSE_BUTTONClick();
+    QTimer::singleShot(100, mainWindow, [] {
+        drag(mainWindow->endMarkerImage, -50);
+        mainWindow->PAUSE_BUTTONClick();
     });
-    Form1->PLAY_BUTTONClick();
-    EXPECT_EQ(Form1->Panel2->x(), 481);
+    mainWindow->PLAY_BUTTONClick();
+    EXPECT_EQ(mainWindow->endMarker->x(), 481);
     EXPECT_EQ(state().EndUs, 2 * kSecond);
 }
 

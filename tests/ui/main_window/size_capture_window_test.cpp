@@ -21,31 +21,31 @@ void type(QSpinBox* field, const QString& value) {
 
 TEST_F(VideoWindow, TheProportionLockMovesTheOtherFieldOnce) {
     open("h264.mp4"); // 64 x 48
-    type(Form1->pic_width, "32");
-    EXPECT_EQ(Form1->pic_height->value(), 24);
-    EXPECT_EQ(Form1->ComboBox2->currentIndex(), 1); // a key shows "User-defined"
+    type(mainWindow->pic_width, "32");
+    EXPECT_EQ(mainWindow->pic_height->value(), 24);
+    EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 1); // a key shows "User-defined"
 
     // 100 x 4/3 = 133.3: the width follows, the typed height stays.
-    type(Form1->pic_height, "100");
-    EXPECT_EQ(Form1->pic_width->value(), 133);
-    EXPECT_EQ(Form1->pic_height->value(), 100);
+    type(mainWindow->pic_height, "100");
+    EXPECT_EQ(mainWindow->pic_width->value(), 133);
+    EXPECT_EQ(mainWindow->pic_height->value(), 100);
 
     // Unlocked, the fields are free; locking again takes their ratio.
-    Form1->CheckBox5->click();
-    EXPECT_EQ(Form1->CheckBox5->text(), "  Constrain Proportion");
-    type(Form1->pic_height, "500");
-    EXPECT_EQ(Form1->pic_width->value(), 133);
-    Form1->CheckBox5->click();
-    EXPECT_EQ(Form1->CheckBox5->text(), "  Constrain Proportion  .27 : 1");
+    mainWindow->constrainProportions->click();
+    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion");
+    type(mainWindow->pic_height, "500");
+    EXPECT_EQ(mainWindow->pic_width->value(), 133);
+    mainWindow->constrainProportions->click();
+    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion  .27 : 1");
 
     // Choosing an item of the list goes back to the source size and its ratio.
-    Form1->ComboBox2->setCurrentIndex(1);
-    emit Form1->ComboBox2->activated(1);
-    EXPECT_EQ(Form1->pic_width->value(), 64);
-    EXPECT_EQ(Form1->pic_height->value(), 48);
-    EXPECT_EQ(Form1->CheckBox5->text(), "  Constrain Proportion  1.33 : 1");
+    mainWindow->sizeModeList->setCurrentIndex(1);
+    emit mainWindow->sizeModeList->activated(1);
+    EXPECT_EQ(mainWindow->pic_width->value(), 64);
+    EXPECT_EQ(mainWindow->pic_height->value(), 48);
+    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion  1.33 : 1");
 
-    const JobSettings job = Form1->ReadJobSettings();
+    const JobSettings job = mainWindow->ReadJobSettings();
     EXPECT_EQ(job.OutputWidth, 64);
     EXPECT_EQ(job.OutputHeight, 48);
     EXPECT_EQ(job.ResampleFilter, 1);
@@ -57,7 +57,7 @@ protected:
     // Captures the shown picture into `name` with save dialog type `type` (1 to 15).
     void capture(const std::string& name, int type) {
         prompts.saveAnswer = platform::FileAnswer{QString::fromStdString(name), type - 1};
-        Form1->Capture().CAP_BUTTONClick();
+        mainWindow->Capture().CAP_BUTTONClick();
     }
     imaging_test::TempDir dir;
 };
@@ -97,8 +97,8 @@ TEST_F(Capture, TakesTheOutputSizeEffectAndTurn) {
     capture(dir.file("upright.png"), 5);
     EXPECT_EQ(imaging_test::Identify(dir.file("upright.png")).substr(0, 9), "PNG 48 64");
 
-    Form1->pic_width->setValue(24); // the lock makes it 24 x 32
-    Form1->Label11->setText("Black/White");
+    mainWindow->pic_width->setValue(24); // the lock makes it 24 x 32
+    mainWindow->effectNameLabel->setText("Black/White");
     capture(dir.file("small.png"), 5);
     EXPECT_EQ(imaging_test::Identify(dir.file("small.png")).substr(0, 9), "PNG 24 32");
     for (uint8_t value : imaging_test::MagickPixels(dir.file("small.png")))
@@ -144,7 +144,7 @@ TEST_F(Capture, AFailedWriteIsReportedAndKeepsWhatWasThere) {
 
 TEST_F(Capture, WithoutAPictureTheSourcesErrorIsShown) {
     open("h264.mp4");
-    Form1->FAVProbe->Seek(0); // no picture decoded since
+    mainWindow->videoProbe->Seek(0); // no picture decoded since
     capture(dir.file("none.png"), 5);
     ASSERT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(prompts.dialogs[0].mode, 1);

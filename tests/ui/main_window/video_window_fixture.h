@@ -12,7 +12,7 @@
 #include "controls/hint_label.h"
 #include "fixture_videos.h"
 #include "platform/prompts.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/preview.h"
 
@@ -26,7 +26,7 @@ struct AnsweringPrompts : platform::PromptHandler {
     struct Dialog {
         int mode;
         QString message;
-        QString hint; // Label1's tooltip while it was switched on
+        QString hint; // messageLabel's tooltip while it was switched on
     };
     std::vector<Dialog> dialogs;
     std::vector<platform::FileRequest> fileRequests;
@@ -36,10 +36,11 @@ struct AnsweringPrompts : platform::PromptHandler {
         return QMessageBox::Ok;
     }
     int execModal(QDialog& dialog) override {
-        if (&dialog == sure_Form) {
-            dialogs.push_back(
-                {DialogMode, DialogMessage,
-                 sure_Form->Label1->ShowHint() ? sure_Form->Label1->toolTip() : QString()});
+        if (&dialog == messageDialog) {
+            dialogs.push_back({DialogMode, DialogMessage,
+                               messageDialog->messageLabel->ShowHint()
+                                   ? messageDialog->messageLabel->toolTip()
+                                   : QString()});
             DialogYes = dialogYes;
         }
         return QDialog::Accepted;
@@ -59,22 +60,25 @@ struct AnsweringPrompts : platform::PromptHandler {
 class VideoWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateForms();
-        Form1->show();
+        CreateWindows();
+        mainWindow->show();
         QApplication::processEvents();
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override { DestroyWindows(); }
 
     // Opens a fixture video through the open button and its dialog.
     void open(const std::string& fixture) {
         prompts.openAnswer = QString::fromStdString(FixturePath(fixture));
-        Form1->Opening().OPEN_BUTTONClick();
+        mainWindow->Opening().OPEN_BUTTONClick();
     }
-    static TPreview& preview() { return Form1->Preview(); }
-    static VideoState& state() { return Form1->Preview().State; }
+    static TPreview& preview() { return mainWindow->Preview(); }
+    static VideoState& state() { return mainWindow->Preview().State; }
     static QStringList trio(bool start) {
-        if (start) return {Form1->SH_EDIT->text(), Form1->SM_EDIT->text(), Form1->SS_EDIT->text()};
-        return {Form1->EH_EDIT->text(), Form1->EM_EDIT->text(), Form1->ES_EDIT->text()};
+        if (start)
+            return {mainWindow->SH_EDIT->text(), mainWindow->SM_EDIT->text(),
+                    mainWindow->SS_EDIT->text()};
+        return {mainWindow->EH_EDIT->text(), mainWindow->EM_EDIT->text(),
+                mainWindow->ES_EDIT->text()};
     }
 
     AnsweringPrompts prompts;

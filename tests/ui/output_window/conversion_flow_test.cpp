@@ -50,35 +50,35 @@ std::string ReadText(const std::string& path) {
 class ConversionFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        CreateForms();
-        RUN_FORM->ExeFolder = folder.path().string() + "/";
-        Form1->show();
+        CreateWindows();
+        outputWindow->ExeFolder = folder.path().string() + "/";
+        mainWindow->show();
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override { DestroyWindows(); }
 
     // Opens a copy of the clip in the test's folder, with the range and images per second.
     void Open(const std::string& clip, double startSeconds, double endSeconds, double ips) {
         video = folder.file(kClipBase + ".mp4");
         fs::copy_file(FixturePath(clip), video, fs::copy_options::overwrite_existing);
-        Form1->Opening().OpenFile(QString::fromStdString(video));
-        ASSERT_TRUE(Form1->Preview().Loaded()) << clip;
-        VideoState& state = Form1->Preview().State;
+        mainWindow->Opening().OpenFile(QString::fromStdString(video));
+        ASSERT_TRUE(mainWindow->Preview().Loaded()) << clip;
+        VideoState& state = mainWindow->Preview().State;
         state.StartUs = static_cast<int64_t>(startSeconds * 1e6);
         state.EndUs = static_cast<int64_t>(endSeconds * 1e6);
-        Form1->IPS->setValue(ips);
+        mainWindow->IPS->setValue(ips);
     }
     std::string Output(const std::string& tail) const { return folder.file(kClipBase + tail); }
     // Sets the output window's format and, when given, "To Folder " with that folder.
     static void Choose(OutputFormat format, std::optional<QString> toFolder = {}) {
-        RUN_FORM->ComboBox1->setCurrentIndex(static_cast<int>(format));
+        outputWindow->formatList->setCurrentIndex(static_cast<int>(format));
         if (!toFolder) {
-            RUN_FORM->RadioButton1->setChecked(true);
+            outputWindow->originalFolderOption->setChecked(true);
         } else {
-            RUN_FORM->RadioButton2->setChecked(true);
-            RUN_FORM->Edit1->setText(*toFolder);
+            outputWindow->toFolderOption->setChecked(true);
+            outputWindow->folderEdit->setText(*toFolder);
         }
     }
-    static TFrameList& Frames() { return Form1->FrameList; }
+    static TFrameList& Frames() { return mainWindow->FrameList; }
 
     imaging_test::TempDir folder;
     std::string video;
@@ -97,55 +97,55 @@ TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
         EXPECT_EQ(Frames().FirstSelected, 25);
         EXPECT_EQ(Frames().SelectedCount, 16);
         EXPECT_GT(Frames().LastIndex, Frames().LastSelected);
-        EXPECT_EQ(RUN_FORM->Label17->text(), "Total 16 frames.");
-        EXPECT_EQ(RUN_FORM->PaintBox2->width(), 1600);
+        EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 16 frames.");
+        EXPECT_EQ(outputWindow->frameStrip->width(), 1600);
         // 160 right of the main window and 50 above it, but never above the screen's top.
-        EXPECT_EQ(RUN_FORM->x(), Form1->x() + 160);
-        EXPECT_EQ(RUN_FORM->y(),
-                  std::max(Form1->y() - 50, Form1->screen()->availableGeometry().top()));
-        EXPECT_TRUE(RUN_FORM->Timer2.isActive());
-        EXPECT_FALSE(RUN_FORM->ZUPButton7->isEnabled());
-        EXPECT_TRUE(RUN_FORM->ZUPButton8->isEnabled());
-        EXPECT_EQ(RUN_FORM->CycleTimes->currentIndex(), 0);
+        EXPECT_EQ(outputWindow->x(), mainWindow->x() + 160);
+        EXPECT_EQ(outputWindow->y(),
+                  std::max(mainWindow->y() - 50, mainWindow->screen()->availableGeometry().top()));
+        EXPECT_TRUE(outputWindow->previewTimer.isActive());
+        EXPECT_FALSE(outputWindow->playPreviewButton->isEnabled());
+        EXPECT_TRUE(outputWindow->stopPreviewButton->isEnabled());
+        EXPECT_EQ(outputWindow->CycleTimes->currentIndex(), 0);
 
         // The preview steps over the first selected entry, then shows the next ones.
-        RUN_FORM->Preview.Rewind();
-        RUN_FORM->Timer2Timer();
-        EXPECT_EQ(RUN_FORM->PaintBox3->Shown(), ThumbnailImage(Frames()[26].Thumbnail));
+        outputWindow->Preview.Rewind();
+        outputWindow->previewTimerTick();
+        EXPECT_EQ(outputWindow->framePreview->Shown(), ThumbnailImage(Frames()[26].Thumbnail));
 
         // An edit at the end scrolls the strip to its end and keeps the preview running.
-        RUN_FORM->ZUPButton12Click();
+        outputWindow->removeTenEndFramesButtonClick();
         EXPECT_EQ(Frames().SelectedCount, 6);
-        EXPECT_EQ(RUN_FORM->Label17->text(), "Total 6 frames.");
-        EXPECT_EQ(RUN_FORM->PaintBox2->width(), 600);
-        EXPECT_EQ(RUN_FORM->Preview.Position, 0);
-        EXPECT_TRUE(RUN_FORM->Timer2.isActive());
-        RUN_FORM->ZUPButton9Click(); // ten more from the lead-in reserve
+        EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 6 frames.");
+        EXPECT_EQ(outputWindow->frameStrip->width(), 600);
+        EXPECT_EQ(outputWindow->Preview.Position, 0);
+        EXPECT_TRUE(outputWindow->previewTimer.isActive());
+        outputWindow->addTenStartFramesButtonClick(); // ten more from the lead-in reserve
         EXPECT_EQ(Frames().FirstSelected, 15);
-        EXPECT_EQ(RUN_FORM->ScrollBox1->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(outputWindow->stripScroll->horizontalScrollBar()->value(), 0);
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(prompts.OutputWindowClosed);
     // RUN shows the range's first picture and its time.
-    EXPECT_EQ(Form1->SS_EDIT->text(), "06");
+    EXPECT_EQ(mainWindow->SS_EDIT->text(), "06");
 }
 
 TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     Open("h264_300.mp4", 6, 8, 5); // 11 frames
     prompts.OnOutputWindow = [&] {
-        RUN_FORM->ZUPButton6Click(); // 10 frames
+        outputWindow->removeEndFrameButtonClick(); // 10 frames
         Choose(OutputFormat::AnimatedGif);
-        RUN_FORM->ani_delay->setText(QStringLiteral("0.25"));
-        RUN_FORM->CycleTimes->setCurrentIndex(2); // "2 Times"
-        RUN_FORM->CycleTimesSelect();
-        EXPECT_EQ(RUN_FORM->LoopCount, 1);
+        outputWindow->delayEdit->setText(QStringLiteral("0.25"));
+        outputWindow->CycleTimes->setCurrentIndex(2); // "2 Times"
+        outputWindow->CycleTimesSelect();
+        EXPECT_EQ(outputWindow->LoopCount, 1);
         prompts.Answers = {Answer::Ok}; // open the folder
-        RUN_FORM->ZUPButton1Click();
-        EXPECT_FALSE(RUN_FORM->Timer2.isActive()); // the run stops the preview
-        EXPECT_TRUE(RUN_FORM->ZUPButton7->isEnabled());
+        outputWindow->startButtonClick();
+        EXPECT_FALSE(outputWindow->previewTimer.isActive()); // the run stops the preview
+        EXPECT_TRUE(outputWindow->playPreviewButton->isEnabled());
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
 
     const std::string gif = Output(".gif");
@@ -161,8 +161,8 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kFinishedQuestion));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(fs::path(QUrl(desktop.opened[0]).toLocalFile().toStdString()), folder.path() / "");
-    EXPECT_EQ(Form1->LastOutputPath, QString::fromStdString(gif));
-    EXPECT_TRUE(Form1->ZUPButton2->isEnabled());
+    EXPECT_EQ(mainWindow->LastOutputPath, QString::fromStdString(gif));
+    EXPECT_TRUE(mainWindow->outputFolderButton->isEnabled());
 }
 
 // The caption under the gauge says what the run does now: a second run asking whether to
@@ -172,15 +172,16 @@ TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
     QString captionAtQuestion;
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::AnimatedGif);
-        RUN_FORM->ComboBox2->setCurrentIndex(1); // "Windows 256 Colors"
-        RUN_FORM->ZUPButton1Click();
-        EXPECT_NE(RUN_FORM->Label4->text(), "Current Progress :");
-        const auto atName = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt,
-                                             [&] { captionAtQuestion = RUN_FORM->Label4->text(); });
-        RUN_FORM->ZUPButton1Click(); // the file exists: the question, answered No
+        outputWindow->gifQualityList->setCurrentIndex(1); // "Windows 256 Colors"
+        outputWindow->startButtonClick();
+        EXPECT_NE(outputWindow->progressLabel->text(), "Current Progress :");
+        const auto atName = QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
+            captionAtQuestion = outputWindow->progressLabel->text();
+        });
+        outputWindow->startButtonClick(); // the file exists: the question, answered No
         QObject::disconnect(atName);
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_EQ(prompts.DialogsOfMode(2).size(), 1u);
     EXPECT_EQ(captionAtQuestion, "Current Progress :");
 }
@@ -191,7 +192,7 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
     const std::string first = folder.file("out/" + kClipBase + "00.png");
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png, out);
-        RUN_FORM->ZUPButton1Click();
+        outputWindow->startButtonClick();
         ASSERT_EQ(imaging_test::Identify(first), "PNG 320 240 PseudoClass sRGB");
         EXPECT_TRUE(fs::exists(folder.file("out/" + kClipBase + "10.png")));
         EXPECT_FALSE(fs::exists(folder.file("out/" + kClipBase + "11.png")));
@@ -202,11 +203,11 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
         const auto before = fs::last_write_time(folder.file("out/" + kClipBase + "05.png"));
         prompts.Dialogs.clear();
         prompts.Answers = {Answer::No, Answer::YesAll};
-        RUN_FORM->ZUPButton1Click();
+        outputWindow->startButtonClick();
         EXPECT_EQ(ReadText(first), "kept");
         EXPECT_NE(fs::last_write_time(folder.file("out/" + kClipBase + "05.png")), before);
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
 
     const auto questions = prompts.DialogsOfMode(2);
@@ -220,15 +221,15 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
 
 TEST_F(ConversionFlow, TvWallIsOnePictureOfTheGrid) {
     Open("h264_300.mp4", 0, 2, 5);
-    Form1->RadioButton2->setChecked(true); // "TV Wall"
-    Form1->row_info->setValue(2);
-    Form1->col_info->setValue(3);
-    Form1->space_info->setValue(4);
+    mainWindow->tvWallMode->setChecked(true); // "TV Wall"
+    mainWindow->row_info->setValue(2);
+    mainWindow->col_info->setValue(3);
+    mainWindow->space_info->setValue(4);
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png);
-        RUN_FORM->ZUPButton1Click();
+        outputWindow->startButtonClick();
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
     // 3 x 320 + 4 x 4 by 2 x 240 + 3 x 4, and no numbered files.
     EXPECT_EQ(imaging_test::Identify(Output(".png")), "PNG 976 492 PseudoClass sRGB");
@@ -241,14 +242,14 @@ TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"start button", [] { RUN_FORM->ZUPButton1Click(); }},
-        {"close button", [] { RUN_FORM->ZUPButton2Click(); }},
+        {"start button", [] { outputWindow->startButtonClick(); }},
+        {"close button", [] { outputWindow->closeButtonClick(); }},
         {"Escape",
          [] {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(RUN_FORM, &escape);
+             QApplication::sendEvent(outputWindow, &escape);
          }},
-        {"close box", [] { RUN_FORM->close(); }},
+        {"close box", [] { outputWindow->close(); }},
     };
     Open("h264_300.mp4", 0, 4, 5); // 21 frames
     for (const Case& c : cases) {
@@ -258,16 +259,17 @@ TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
         prompts.OnOutputWindow = [&] {
             Choose(OutputFormat::Jpeg, out);
             int names = 0;
-            const auto stopAtThird = QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, [&] {
-                if (++names == 3) c.stop();
-            });
-            RUN_FORM->ZUPButton1Click();
+            const auto stopAtThird =
+                QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
+                    if (++names == 3) c.stop();
+                });
+            outputWindow->startButtonClick();
             QObject::disconnect(stopAtThird);
-            EXPECT_TRUE(RUN_FORM->isVisible());
-            EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
-            EXPECT_FALSE(RUN_FORM->GenerationBusy);
+            EXPECT_TRUE(outputWindow->isVisible());
+            EXPECT_EQ(outputWindow->LastResult.Outcome, OutputOutcome::Stopped);
+            EXPECT_FALSE(outputWindow->GenerationBusy);
         };
-        Form1->RUN_BUTTONClick();
+        mainWindow->RUN_BUTTONClick();
         EXPECT_TRUE(prompts.OutputWindowClosed);
         const auto written = std::distance(fs::directory_iterator(out.toStdString()), {});
         EXPECT_GE(written, 2);
@@ -304,15 +306,15 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
         for (const Case& c : cases) {
             prompts.Dialogs.clear();
             Choose(c.format, c.folder);
-            RUN_FORM->ZUPButton1Click();
+            outputWindow->startButtonClick();
             ASSERT_EQ(prompts.Dialogs.size(), 1u) << c.expected.toStdString();
             EXPECT_EQ(prompts.Dialogs[0].mode, 1);
             EXPECT_TRUE(prompts.Dialogs[0].message.startsWith(c.expected))
                 << prompts.Dialogs[0].message.toStdString();
-            EXPECT_FALSE(RUN_FORM->GenerationBusy);
+            EXPECT_FALSE(outputWindow->GenerationBusy);
         }
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     EXPECT_TRUE(prompts.OutputWindowClosed);
     EXPECT_FALSE(fs::exists(folder.file("no such")));
     if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
@@ -332,13 +334,13 @@ TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png, QString::fromStdString(blocked));
         int names = 0;
-        QObject::connect(RUN_FORM, &TRUN_FORM::OutputNameBuilt, RUN_FORM, [&] {
-            if (++names == 3) RUN_FORM->ZUPButton2Click();
+        QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, outputWindow, [&] {
+            if (++names == 3) outputWindow->closeButtonClick();
         });
-        RUN_FORM->ZUPButton1Click();
-        EXPECT_EQ(RUN_FORM->LastResult.Outcome, OutputOutcome::Stopped);
+        outputWindow->startButtonClick();
+        EXPECT_EQ(outputWindow->LastResult.Outcome, OutputOutcome::Stopped);
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     const auto failures = prompts.DialogsOfMode(1);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].message.contains(QStringLiteral(" could not be written: ")))
@@ -347,19 +349,19 @@ TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
 
 TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
     // Frameless and skinned like the other windows, with a close box of its own.
-    EXPECT_TRUE(Form_wait->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_FALSE(Form_wait->mask().isEmpty());
+    EXPECT_TRUE(progressWindow->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(progressWindow->mask().isEmpty());
     struct Case {
         const char* how;
         std::function<void()> cancel;
     };
     const Case cases[] = {
-        {"Cancel", [] { Form_wait->Button1->click(); }},
-        {"close box", [] { Form_wait->close(); }},
+        {"Cancel", [] { progressWindow->cancelButton->click(); }},
+        {"close box", [] { progressWindow->close(); }},
         {"Escape",
          [] {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(Form_wait, &escape);
+             QApplication::sendEvent(progressWindow, &escape);
          }},
     };
     Open("h264_300.mp4", 0, 12, 25); // every picture: long enough to stop half way
@@ -368,15 +370,15 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
         bool opened = false;
         prompts.OnOutputWindow = [&] { opened = true; };
         prompts.OnProgressWindow = [&] {
-            EXPECT_TRUE(Form_wait->isVisible());
-            EXPECT_TRUE(Form_wait->Extracting());
+            EXPECT_TRUE(progressWindow->isVisible());
+            EXPECT_TRUE(progressWindow->Extracting());
             c.cancel();
-            EXPECT_TRUE(Form_wait->isVisible()); // it closes once the sampling has ended
+            EXPECT_TRUE(progressWindow->isVisible()); // it closes once the sampling has ended
         };
-        Form1->RUN_BUTTONClick();
+        mainWindow->RUN_BUTTONClick();
         EXPECT_FALSE(opened);
-        EXPECT_FALSE(Form_wait->isVisible());
-        EXPECT_TRUE(Form_wait->LastResult.Cancelled);
+        EXPECT_FALSE(progressWindow->isVisible());
+        EXPECT_TRUE(progressWindow->LastResult.Cancelled);
         EXPECT_GT(Frames().Count(), 0);
         EXPECT_LT(Frames().Count(), 300);
     }
@@ -386,20 +388,20 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
 // Play go on from the picture the user sees, whether the run wrote or sampling was cancelled.
 TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
     Open("h264_300.mp4", 6, 8, 5);
-    Form1->Preview().SeekToTime(3000000); // the user looks at a picture outside the range
-    const int64_t shownPts = Form1->FAVProbe->FramePtsUs();
+    mainWindow->Preview().SeekToTime(3000000); // the user looks at a picture outside the range
+    const int64_t shownPts = mainWindow->videoProbe->FramePtsUs();
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "written");
         prompts.OnProgressWindow = [&] {
-            if (cancel) Form_wait->Button1->click();
+            if (cancel) progressWindow->cancelButton->click();
         };
         prompts.OnOutputWindow = [&] {
             Choose(OutputFormat::Jpeg);
-            RUN_FORM->ZUPButton1Click();
+            outputWindow->startButtonClick();
         };
-        Form1->RUN_BUTTONClick();
-        EXPECT_GE(Form1->FAVProbe->FramePtsUs(), shownPts);
-        EXPECT_LE(Form1->FAVProbe->FramePtsUs(), shownPts + 2 * 40000);
+        mainWindow->RUN_BUTTONClick();
+        EXPECT_GE(mainWindow->videoProbe->FramePtsUs(), shownPts);
+        EXPECT_LE(mainWindow->videoProbe->FramePtsUs(), shownPts + 2 * 40000);
     }
 }
 
@@ -408,10 +410,10 @@ TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
     bool ran = false;
     prompts.OnOutputWindow = [&] { ran = true; };
     // RUN pressed while the video plays: the play loop is still on the stack below it.
-    QTimer::singleShot(150, Form1, [] { Form1->RUN_BUTTONClick(); });
-    Form1->PLAY_BUTTONClick();
+    QTimer::singleShot(150, mainWindow, [] { mainWindow->RUN_BUTTONClick(); });
+    mainWindow->PLAY_BUTTONClick();
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(Form1->Preview().StopFlag);
+    EXPECT_TRUE(mainWindow->Preview().StopFlag);
     EXPECT_EQ(Frames().FirstSelected, 25);
     EXPECT_EQ(Frames().SelectedCount, 6);
 }
@@ -420,9 +422,9 @@ TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
 // it, while the output window previews and writes, and after it closes.
 TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) {
     Open("h264_300.mp4", 2, 4, 5);
-    Form1->repaint();
-    const QImage before = Form1->display->grab().toImage();
-    QImage shown = Form1->display->picture();
+    mainWindow->repaint();
+    const QImage before = mainWindow->display->grab().toImage();
+    QImage shown = mainWindow->display->picture();
     ASSERT_FALSE(shown.isNull());
     auto lit = [](const QImage& image) {
         int bright = 0;
@@ -435,45 +437,46 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
     prompts.OnOutputWindow = [&] {
         checked = true;
         // Not the range's start either: the very picture it showed.
-        EXPECT_EQ(Form1->display->picture(), shown) << "while open";
-        RUN_FORM->Timer2Timer(); // the output window's own preview ticks
+        EXPECT_EQ(mainWindow->display->picture(), shown) << "while open";
+        outputWindow->previewTimerTick(); // the output window's own preview ticks
         Choose(OutputFormat::Png);
-        RUN_FORM->ZUPButton1Click();
-        EXPECT_EQ(Form1->display->picture(), shown) << "after writing";
+        outputWindow->startButtonClick();
+        EXPECT_EQ(mainWindow->display->picture(), shown) << "after writing";
     };
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(checked);
-    Form1->repaint();
-    EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after closing";
+    mainWindow->repaint();
+    EXPECT_GT(lit(mainWindow->display->grab().toImage()), 100) << "after closing";
 
     // RUN pressed while the video plays, the play loop still on the stack below it.
     checked = false;
-    QTimer::singleShot(150, Form1, [&] {
-        shown = Form1->display->picture();
-        Form1->RUN_BUTTONClick();
+    QTimer::singleShot(150, mainWindow, [&] {
+        shown = mainWindow->display->picture();
+        mainWindow->RUN_BUTTONClick();
     });
-    Form1->PLAY_BUTTONClick();
+    mainWindow->PLAY_BUTTONClick();
     ASSERT_TRUE(checked);
-    Form1->repaint();
-    EXPECT_GT(lit(Form1->display->grab().toImage()), 100) << "after playing";
+    mainWindow->repaint();
+    EXPECT_GT(lit(mainWindow->display->grab().toImage()), 100) << "after playing";
 }
 
 TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
     // Through the skinned dialog, centred over the main window, like every message.
-    Form1->move(120, 90);
-    Form1->RUN_BUTTONClick();
+    mainWindow->move(120, 90);
+    mainWindow->RUN_BUTTONClick();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 1);
     EXPECT_EQ(prompts.Dialogs[0].message, QStringLiteral("Please input video file."));
-    EXPECT_EQ(sure_Form->pos(), platform::CentredOver(Form1->frameGeometry(), sure_Form->size()));
+    EXPECT_EQ(messageDialog->pos(),
+              platform::CentredOver(mainWindow->frameGeometry(), messageDialog->size()));
     EXPECT_TRUE(prompts.Messages.isEmpty());
 
     Open("h264_300.mp4", 0, 12, 30);
     // A rate and range no clip of the fixtures has: about 110000 thumbnails.
-    Form1->Preview().State.FrameRate = 1000;
-    Form1->Preview().State.EndUs = 3600000000LL;
+    mainWindow->Preview().State.FrameRate = 1000;
+    mainWindow->Preview().State.EndUs = 3600000000LL;
     prompts.Dialogs.clear();
-    Form1->RUN_BUTTONClick();
+    mainWindow->RUN_BUTTONClick();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral("40000")))
         << prompts.Dialogs[0].message.toStdString();

@@ -14,7 +14,7 @@
 
 #include "controls/hint_label.h"
 #include "platform/prompts.h"
-#include "ui/main_window/forms.h"
+#include "ui/main_window/converter_windows.h"
 
 // Answers every prompt of a conversion the way a test scripts it, and records what was asked.
 // The progress window runs as it is; the output window runs its script from inside its modal
@@ -25,7 +25,7 @@ public:
     struct Asked {
         int mode = 0;
         QString message;
-        QString tooltip; // Label1's tooltip while it was switched on
+        QString tooltip; // messageLabel's tooltip while it was switched on
     };
 
     // Runs inside the output window; empty closes it at once.
@@ -53,12 +53,12 @@ public:
     }
 
     int execModal(QDialog& dialog) override {
-        if (&dialog == sure_Form) return answerDialog();
-        if (&dialog == RUN_FORM) {
-            QTimer::singleShot(0, RUN_FORM, [this] {
+        if (&dialog == messageDialog) return answerDialog();
+        if (&dialog == outputWindow) {
+            QTimer::singleShot(0, outputWindow, [this] {
                 if (OnOutputWindow) OnOutputWindow();
-                RUN_FORM->ZUPButton2Click();
-                OutputWindowClosed = !RUN_FORM->isVisible();
+                outputWindow->closeButtonClick();
+                OutputWindowClosed = !outputWindow->isVisible();
             });
             // A window that refuses to close would hang the test: end it and say so.
             QTimer guard;
@@ -68,9 +68,9 @@ public:
             OutputWindowResult = dialog.exec();
             return OutputWindowResult;
         }
-        if (&dialog == Form_wait && OnProgressWindow) {
+        if (&dialog == progressWindow && OnProgressWindow) {
             auto once = std::make_shared<QMetaObject::Connection>();
-            *once = QObject::connect(Form_wait->ProgressBar1, &QProgressBar::valueChanged,
+            *once = QObject::connect(progressWindow->progressBar, &QProgressBar::valueChanged,
                                      [this, once](int value) {
                                          if (value < 3) return;
                                          QObject::disconnect(*once);
@@ -95,7 +95,8 @@ public:
 private:
     int answerDialog() {
         Asked asked{DialogMode, DialogMessage,
-                    sure_Form->Label1->ShowHint() ? sure_Form->Label1->toolTip() : QString()};
+                    messageDialog->messageLabel->ShowHint() ? messageDialog->messageLabel->toolTip()
+                                                            : QString()};
         Dialogs.push_back(asked);
         Answer answer = DialogMode == 1   ? Answer::Ok
                         : DialogMode == 0 ? Answer::Cancel

@@ -1,4 +1,4 @@
-#include "ui/dialogs/sure_form.h"
+#include "ui/dialogs/message_dialog.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -32,15 +32,15 @@ constexpr int MessageHighest = 32;
 constexpr int MessageLowest = 130;
 
 struct SheetButton {
-    TZUPImage* Tsure_Form::*field;
+    TZUPImage* MessageDialog::*field;
     int row;
 };
 
 constexpr SheetButton SheetButtons[] = {
-    {&Tsure_Form::OK_button, SpriteRowOk},
-    {&Tsure_Form::cancel_button, SpriteRowCancel},
-    {&Tsure_Form::YESALL_button, SpriteRowYesAll},
-    {&Tsure_Form::NO_button, SpriteRowNo},
+    {&MessageDialog::OK_button, SpriteRowOk},
+    {&MessageDialog::cancel_button, SpriteRowCancel},
+    {&MessageDialog::YESALL_button, SpriteRowYesAll},
+    {&MessageDialog::NO_button, SpriteRowNo},
 };
 
 QString WithoutTrailingBlanks(QString text) {
@@ -94,27 +94,27 @@ QString WrappedMessage(const QString& message, const QFont& font, int width) {
 
 } // namespace
 
-Tsure_Form::Tsure_Form(QWidget* parent)
+MessageDialog::MessageDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), sheet_(skin::DialogButtonSheet()),
       notice_(skin::MessageBackground()), error_(skin::ErrorMessageBackground()) {
     setFixedSize(FormWidth, FormHeight);
     setWindowIcon(QPixmap::fromImage(skin::AppIcon(32)));
 
-    Image1 = new TZUPImage(this);
-    Image1->setGeometry(0, 0, FormWidth, FormHeight);
-    Image1->setPicture(notice_);
+    background = new TZUPImage(this);
+    background->setGeometry(0, 0, FormWidth, FormHeight);
+    background->setPicture(notice_);
     // Any button pressed on the picture drags the window, as a caption would.
-    connect(Image1, &TZUPImage::OnMouseDown, this, [this] { platform::StartWindowDrag(this); });
+    connect(background, &TZUPImage::OnMouseDown, this, [this] { platform::StartWindowDrag(this); });
 
-    Label1 = new HintLabel(this);
-    Label1->move(56, 70);
-    Label1->setTextFormat(Qt::PlainText);
-    QFont font = Label1->font();
+    messageLabel = new HintLabel(this);
+    messageLabel->move(56, 70);
+    messageLabel->setTextFormat(Qt::PlainText);
+    QFont font = messageLabel->font();
     font.setPixelSize(12);
-    Label1->setFont(font);
-    QPalette palette = Label1->palette();
+    messageLabel->setFont(font);
+    QPalette palette = messageLabel->palette();
     palette.setColor(QPalette::WindowText, skin::Colors().panelText);
-    Label1->setPalette(palette);
+    messageLabel->setPalette(palette);
 
     OK_button = new TZUPImage(this);
     cancel_button = new TZUPImage(this);
@@ -127,10 +127,10 @@ Tsure_Form::Tsure_Form(QWidget* parent)
     ConnectSpriteButton(*NO_button, sheet_, SpriteRowNo, [this] { buttonUp(0, 0, 0); });
     ConnectSpriteButton(*cancel_button, sheet_, SpriteRowCancel, [this] { buttonUp(0, 0, 1); });
 
-    ZUPButton2 = new TZUPButton(this);
-    ZUPButton2->setPicture(skin::CloseButtonStrip());
-    ZUPButton2->move(306, 1);
-    connect(ZUPButton2, &TZUPButton::OnClick, this, &QDialog::reject);
+    closeButton = new TZUPButton(this);
+    closeButton->setPicture(skin::CloseButtonStrip());
+    closeButton->move(306, 1);
+    connect(closeButton, &TZUPButton::OnClick, this, &QDialog::reject);
 
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
     DialogYes = 0;
@@ -139,14 +139,14 @@ Tsure_Form::Tsure_Form(QWidget* parent)
     DialogMode = 0;
 }
 
-void Tsure_Form::CentreOver(const QWidget* caller) {
+void MessageDialog::CentreOver(const QWidget* caller) {
     if (caller)
         move(platform::CentredOver(caller->frameGeometry(), size()));
     else
         move(platform::CentredOnScreen(size()));
 }
 
-void Tsure_Form::FormActivate() {
+void MessageDialog::FormActivate() {
     DialogYes = 0;
     DialogYesToAll = 0;
     DialogCancelled = 0;
@@ -159,7 +159,7 @@ void Tsure_Form::FormActivate() {
         button->show();
     };
     // A lone OK only ever follows a refusal or a failure.
-    Image1->setPicture(DialogMode == 1 ? error_ : notice_);
+    background->setPicture(DialogMode == 1 ? error_ : notice_);
     switch (DialogMode) {
     case 0:
         place(OK_button, 96);
@@ -177,20 +177,21 @@ void Tsure_Form::FormActivate() {
     // Refusals and failures name paths and reasons that can be longer than the dialog is
     // wide: they wrap, and a message of many lines moves up to stay above the buttons.
     const QString message = QString(DialogMessage).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    Label1->setText(WrappedMessage(message, Label1->font(), MessageRight - MessageLeft));
-    Label1->adjustSize();
+    messageLabel->setText(
+        WrappedMessage(message, messageLabel->font(), MessageRight - MessageLeft));
+    messageLabel->adjustSize();
     const int top =
-        std::max(MessageHighest, std::min(MessageTop, MessageLowest - Label1->height()));
-    Label1->setGeometry(MessageLeft, top, Label1->width(),
-                        std::min(Label1->height(), MessageLowest - top));
+        std::max(MessageHighest, std::min(MessageTop, MessageLowest - messageLabel->height()));
+    messageLabel->setGeometry(MessageLeft, top, messageLabel->width(),
+                              std::min(messageLabel->height(), MessageLowest - top));
 }
 
-void Tsure_Form::showEvent(QShowEvent* event) {
+void MessageDialog::showEvent(QShowEvent* event) {
     FormActivate();
     QDialog::showEvent(event);
 }
 
-void Tsure_Form::buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled) {
+void MessageDialog::buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled) {
     DialogYes = yes;
     DialogYesToAll = yesToAll;
     DialogCancelled = cancelled;
@@ -205,17 +206,17 @@ QString DialogFileName(const QString& fileName) {
     return fileName.left(LongestFileName) + QStringLiteral("...");
 }
 
-void ShowSureForm(Tsure_Form& form, QWidget* caller, int32_t mode, const QString& message,
-                  const QString& fileName) {
+void ShowMessageDialog(MessageDialog& form, QWidget* caller, int32_t mode, const QString& message,
+                       const QString& fileName) {
     DialogMode = mode;
     DialogMessage = message;
     form.CentreOver(caller);
     const bool hint = DialogFileName(fileName) != fileName;
     if (hint) {
-        form.Label1->setToolTip(fileName);
-        form.Label1->setShowHint(true);
+        form.messageLabel->setToolTip(fileName);
+        form.messageLabel->setShowHint(true);
     }
     form.hide();
     platform::Prompts().execModal(form);
-    if (hint) form.Label1->setShowHint(false);
+    if (hint) form.messageLabel->setShowHint(false);
 }

@@ -11,7 +11,7 @@
 #include "controls/zup_image.h"
 #include "platform/prompts.h"
 #include "skin/skin.h"
-#include "ui/dialogs/sure_form.h"
+#include "ui/dialogs/message_dialog.h"
 
 namespace {
 
@@ -37,26 +37,26 @@ QImage normalCell(int row) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-class SureFormTest : public ::testing::Test {
+class MessageDialogTest : public ::testing::Test {
 protected:
     void showMode(int mode, const QString& message = QStringLiteral("Sure?")) {
         DialogMode = mode;
         DialogMessage = message;
         form.show();
     }
-    Tsure_Form form;
+    MessageDialog form;
 };
 
-TEST_F(SureFormTest, CreationClearsTheFlagsAndMode) {
+TEST_F(MessageDialogTest, CreationClearsTheFlagsAndMode) {
     spoilFlags();
     DialogMode = 2;
-    Tsure_Form fresh;
+    MessageDialog fresh;
     EXPECT_EQ(DialogMode, 0);
     EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
     EXPECT_EQ(fresh.size(), QSize(363, 197));
 }
 
-TEST_F(SureFormTest, EachModeShowsItsButtonsAtTheirPlaces) {
+TEST_F(MessageDialogTest, EachModeShowsItsButtonsAtTheirPlaces) {
     struct Case {
         int mode;
         std::vector<std::pair<TZUPImage*, int>> shown; // button, left
@@ -90,73 +90,74 @@ TEST_F(SureFormTest, EachModeShowsItsButtonsAtTheirPlaces) {
     }
 }
 
-TEST_F(SureFormTest, MessageBreaksLinesAtCarriageReturns) {
+TEST_F(MessageDialogTest, MessageBreaksLinesAtCarriageReturns) {
     showMode(0, QStringLiteral("  clip.gif\ralready exist,overwrite currently file?"));
-    EXPECT_EQ(form.Label1->text(), "  clip.gif\nalready exist,overwrite currently file?");
-    EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
+    EXPECT_EQ(form.messageLabel->text(), "  clip.gif\nalready exist,overwrite currently file?");
+    EXPECT_EQ(form.messageLabel->pos(), QPoint(56, 70));
 }
 
 // A failure names a path and a reason: every word of it shows inside the frame, above the
 // buttons and their rule, while the short messages keep their blanks, lines and place.
-TEST_F(SureFormTest, LongMessagesWrapInsideTheDialog) {
+TEST_F(MessageDialogTest, LongMessagesWrapInsideTheDialog) {
     const QString finished = QStringLiteral("                 Generation process finish!\r"
                                             "         Do you want to open destination folder?");
     showMode(0, finished);
-    EXPECT_EQ(form.Label1->text(), QString(finished).replace('\r', '\n'));
-    EXPECT_EQ(form.Label1->pos(), QPoint(56, 70));
+    EXPECT_EQ(form.messageLabel->text(), QString(finished).replace('\r', '\n'));
+    EXPECT_EQ(form.messageLabel->pos(), QPoint(56, 70));
     form.hide();
 
     const QString failure = QStringLiteral(
         "12 files could not be written: Cannot write \"/media/anna/Holiday 2024/"
         "a_folder_name_much_longer_than_the_dialog_is_wide/beach00.png\": Read-only file system");
     showMode(1, failure);
-    const QRect at = form.Label1->geometry();
+    const QRect at = form.messageLabel->geometry();
     EXPECT_GE(at.left(), 56);
     EXPECT_LE(at.right(), form.width() - 14);
     EXPECT_GE(at.top(), 32);
     EXPECT_LE(at.bottom(), 130); // above the rule over the buttons
-    const QRect needed =
-        form.Label1->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, form.Label1->text());
+    const QRect needed = form.messageLabel->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0,
+                                                                       form.messageLabel->text());
     EXPECT_LE(needed.width(), at.width());
     EXPECT_LE(needed.height(), at.height());
-    EXPECT_EQ(form.Label1->text().remove('\n').remove(' ').toStdString(),
+    EXPECT_EQ(form.messageLabel->text().remove('\n').remove(' ').toStdString(),
               QString(failure).remove(' ').toStdString());
     // A path too long for a line is broken only where a line is full, not at its first "/".
-    EXPECT_FALSE(form.Label1->text().contains("\"/\n")) << form.Label1->text().toStdString();
+    EXPECT_FALSE(form.messageLabel->text().contains("\"/\n"))
+        << form.messageLabel->text().toStdString();
     form.hide();
 
     // One that fits on a line shows whole, its blank included.
     const QString path = QStringLiteral("\"/mnt/photos/Holiday 2024/beach00.png\"");
     showMode(1, QStringLiteral("Cannot write ") + path + QStringLiteral(": Read-only file system"));
-    const QStringList lines = form.Label1->text().split('\n');
+    const QStringList lines = form.messageLabel->text().split('\n');
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
         return line.contains(path);
-    })) << form.Label1->text().toStdString();
+    })) << form.messageLabel->text().toStdString();
 }
 
 // A lone OK only ever follows a refusal or a failure: it shows the error mark. Questions, the
 // closing one after a successful run among them, show the information mark, never a question
 // mark.
-TEST_F(SureFormTest, ANoticeWithOkAloneShowsTheErrorMark) {
+TEST_F(MessageDialogTest, ANoticeWithOkAloneShowsTheErrorMark) {
     const QImage notice = skin::MessageBackground(), error = skin::ErrorMessageBackground();
     ASSERT_NE(notice, error);
     for (int mode : {0, 1, 2, 0}) {
         showMode(mode);
-        EXPECT_EQ(form.Image1->Picture().toImage(), mode == 1 ? error : notice) << mode;
+        EXPECT_EQ(form.background->Picture().toImage(), mode == 1 ? error : notice) << mode;
         form.hide();
     }
 }
 
-TEST_F(SureFormTest, ButtonsSetTheFlagsAndClose) {
+TEST_F(MessageDialogTest, ButtonsSetTheFlagsAndClose) {
     struct Case {
         const char* name;
         QWidget* button;
         uint8_t yes, yesToAll, cancelled;
     };
     const Case cases[] = {
-        {"OK", form.OK_button, 1, 0, 0},     {"Yes all", form.YESALL_button, 1, 1, 0},
-        {"No", form.NO_button, 0, 0, 0},     {"Cancel", form.cancel_button, 0, 0, 1},
-        {"close", form.ZUPButton2, 0, 0, 0},
+        {"OK", form.OK_button, 1, 0, 0},      {"Yes all", form.YESALL_button, 1, 1, 0},
+        {"No", form.NO_button, 0, 0, 0},      {"Cancel", form.cancel_button, 0, 0, 1},
+        {"close", form.closeButton, 0, 0, 0},
     };
     for (const Case& c : cases) {
         spoilFlags(); // showing clears them
@@ -169,7 +170,7 @@ TEST_F(SureFormTest, ButtonsSetTheFlagsAndClose) {
     }
 }
 
-TEST_F(SureFormTest, RightClickChangesNothing) {
+TEST_F(MessageDialogTest, RightClickChangesNothing) {
     showMode(2);
     for (TZUPImage* b : {form.OK_button, form.YESALL_button, form.NO_button, form.cancel_button}) {
         const QImage before = b->Canvas();
@@ -180,7 +181,7 @@ TEST_F(SureFormTest, RightClickChangesNothing) {
     EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
 }
 
-TEST_F(SureFormTest, ModalRunEndsOnOk) {
+TEST_F(MessageDialogTest, ModalRunEndsOnOk) {
     DialogMode = 1;
     QTimer::singleShot(0, &form, [this] { click(form.OK_button); });
     form.exec();
@@ -188,8 +189,8 @@ TEST_F(SureFormTest, ModalRunEndsOnOk) {
     EXPECT_EQ(DialogCancelled, 0);
 }
 
-TEST(SureFormCentring, CentresOverTheCallerByIntegerHalves) {
-    Tsure_Form form;
+TEST(MessageDialogCentring, CentresOverTheCallerByIntegerHalves) {
+    MessageDialog form;
     QWidget caller;
     caller.setGeometry(100, 50, 790, 531);
     form.CentreOver(&caller);
@@ -201,13 +202,13 @@ TEST(SureFormCentring, CentresOverTheCallerByIntegerHalves) {
 class RecordingPrompts : public platform::PromptHandler {
 public:
     int execModal(QDialog& dialog) override {
-        auto& form = static_cast<Tsure_Form&>(dialog);
+        auto& form = static_cast<MessageDialog&>(dialog);
         wasHidden = !form.isVisible();
         position = form.pos();
-        tooltip = form.Label1->toolTip();
-        showHint = form.Label1->ShowHint();
+        tooltip = form.messageLabel->toolTip();
+        showHint = form.messageLabel->ShowHint();
         form.show();
-        message = form.Label1->text();
+        message = form.messageLabel->text();
         click(form.cancel_button);
         return form.result();
     }
@@ -218,19 +219,19 @@ public:
     QString message;
 };
 
-TEST(SureFormCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen) {
+TEST(MessageDialogCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen) {
     const QString name41 = QString(37, QLatin1Char('a')) + ".gif";
     const QString name40 = name41.mid(1);
     EXPECT_EQ(DialogFileName(name40), name40);
     EXPECT_EQ(DialogFileName(name41), name41.left(40) + "...");
 
-    Tsure_Form form;
+    MessageDialog form;
     QWidget caller;
     caller.setGeometry(0, 0, 500, 300);
     RecordingPrompts prompts;
     platform::ScopedPromptHandler scope(&prompts);
     form.show();
-    ShowSureForm(form, &caller, 2, DialogFileName(name41) + "\ralready exist", name41);
+    ShowMessageDialog(form, &caller, 2, DialogFileName(name41) + "\ralready exist", name41);
 
     EXPECT_TRUE(prompts.wasHidden);
     const QRect owner = caller.frameGeometry();
@@ -239,11 +240,11 @@ TEST(SureFormCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen) {
     EXPECT_EQ(prompts.tooltip, name41);
     // Forty wide letters are wider than the dialog in this font: the name wraps, whole.
     EXPECT_EQ(prompts.message.remove('\n'), name41.left(40) + "...already exist");
-    EXPECT_FALSE(form.Label1->ShowHint());
+    EXPECT_FALSE(form.messageLabel->ShowHint());
     EXPECT_EQ(DialogMode, 2);
     EXPECT_EQ(DialogCancelled, 1);
 
-    ShowSureForm(form, &caller, 2, DialogFileName(name40), name40);
+    ShowMessageDialog(form, &caller, 2, DialogFileName(name40), name40);
     EXPECT_FALSE(prompts.showHint);
 }
 

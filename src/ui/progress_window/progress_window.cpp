@@ -1,4 +1,4 @@
-#include "ui/progress_window/wait_form.h"
+#include "ui/progress_window/progress_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,9 +12,9 @@
 #include "platform/running_loop.h"
 #include "platform/window_frame.h"
 #include "skin/skin.h"
-#include "ui/output_window/run_form.h"
+#include "ui/output_window/output_window.h"
 
-TForm_wait::TForm_wait(QWidget* parent)
+ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(QStringLiteral("Please waiting..."));
     // Frameless and skinned like the program's other windows: its own title bar, close box and
@@ -35,42 +35,42 @@ TForm_wait::TForm_wait(QWidget* parent)
     closeBox->setToolTip(QStringLiteral("Close"));
     connect(closeBox, &TZUPButton::OnClick, this, &QWidget::close);
 
-    Label1 = new QLabel(QStringLiteral("Current Progress :"), this);
-    Label1->adjustSize();
-    Label1->move(8, 10 + kTitle);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(9, 28 + kTitle, 352, 17);
-    ProgressBar1->setTextVisible(false);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button1->setGeometry(152, 49 + kTitle, 75, 25);
-    Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("OK"), this);
-    Button2->hide();
+    progressLabel = new QLabel(QStringLiteral("Current Progress :"), this);
+    progressLabel->adjustSize();
+    progressLabel->move(8, 10 + kTitle);
+    progressBar = new QProgressBar(this);
+    progressBar->setGeometry(9, 28 + kTitle, 352, 17);
+    progressBar->setTextVisible(false);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(152, 49 + kTitle, 75, 25);
+    cancelButton->setAutoDefault(false);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->hide();
 
-    Timer1.setInterval(100);
-    Timer1.setSingleShot(true);
-    connect(Button1, &QPushButton::clicked, this, &TForm_wait::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&Timer1, &QTimer::timeout, this, &TForm_wait::Timer1Timer);
+    closeTimer.setInterval(100);
+    closeTimer.setSingleShot(true);
+    connect(cancelButton, &QPushButton::clicked, this, &ProgressWindow::cancelButtonClick);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&closeTimer, &QTimer::timeout, this, &ProgressWindow::closeTimerTick);
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
 }
 
-void TForm_wait::showEvent(QShowEvent* event) {
+void ProgressWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The sampling starts once the window is on the screen, from the modal loop.
-    if (!event->spontaneous()) QTimer::singleShot(0, this, &TForm_wait::FormActivate);
+    if (!event->spontaneous()) QTimer::singleShot(0, this, &ProgressWindow::FormActivate);
 }
 
-void TForm_wait::FormActivate() {
+void ProgressWindow::FormActivate() {
     if (extracting_ || !isVisible()) return;
     ExtractCancelled = 0;
-    if (RunForm) RunForm->Timer2.stop();
+    if (Output) Output->previewTimer.stop();
     LastResult = ExtractionResult();
     if (VideoSource && FrameList) {
         ExtractionCallbacks callbacks;
         callbacks.Progress = [this](int64_t position, int64_t maximum) {
-            ProgressBar1->setMaximum(static_cast<int>(std::clamp<int64_t>(maximum, 1, INT32_MAX)));
-            ProgressBar1->setValue(static_cast<int>(std::clamp<int64_t>(position, 0, maximum)));
+            progressBar->setMaximum(static_cast<int>(std::clamp<int64_t>(maximum, 1, INT32_MAX)));
+            progressBar->setValue(static_cast<int>(std::clamp<int64_t>(position, 0, maximum)));
         };
         callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
         callbacks.Cancelled = [this] { return ExtractCancelled != 0; };
@@ -81,36 +81,36 @@ void TForm_wait::FormActivate() {
         }
         extracting_ = false;
     }
-    if (RunForm) RunForm->PrepareForNewJob();
-    Timer1.start();
+    if (Output) Output->PrepareForNewJob();
+    closeTimer.start();
 }
 
-void TForm_wait::Button1Click() {
+void ProgressWindow::cancelButtonClick() {
     ExtractCancelled = 1;
     // Before the sampling has started there is nothing to wait for.
-    if (!extracting_ && !Timer1.isActive()) done(QDialog::Rejected);
+    if (!extracting_ && !closeTimer.isActive()) done(QDialog::Rejected);
 }
 
-void TForm_wait::Timer1Timer() {
-    Timer1.stop();
+void ProgressWindow::closeTimerTick() {
+    closeTimer.stop();
     if (ExtractCancelled)
         done(QDialog::Rejected);
     else
-        Button2->click();
+        okButton->click();
 }
 
-void TForm_wait::reject() {
-    Button1Click();
+void ProgressWindow::reject() {
+    cancelButtonClick();
 }
 
-void TForm_wait::closeEvent(QCloseEvent* event) {
+void ProgressWindow::closeEvent(QCloseEvent* event) {
     // The close box cancels like the Cancel button; the window closes when the sampling has
     // ended.
-    if (extracting_ || Timer1.isActive()) {
+    if (extracting_ || closeTimer.isActive()) {
         ExtractCancelled = 1;
         event->ignore();
         return;
     }
-    Timer1.stop();
+    closeTimer.stop();
     QDialog::closeEvent(event);
 }

@@ -20,8 +20,8 @@
 #include "platform/running_loop.h"
 #include "platform/shell_open.h"
 #include "skin/skin.h"
-#include "ui/dialogs/sure_form.h"
-#include "ui/output_window/run_form.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/output_window/output_window.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ StillDepth DepthOf(bool mono, bool monoDither, bool colors16, bool colors256) {
 
 } // namespace
 
-void TRUN_FORM::ZUPButton1Click() {
+void OutputWindow::startButtonClick() {
     if (GenerationBusy) {
         GenerationStop = 1;
         return;
@@ -77,14 +77,14 @@ void TRUN_FORM::ZUPButton1Click() {
     SaveSettingsFile();
 }
 
-void TRUN_FORM::ZUPButton2Click() {
+void OutputWindow::closeButtonClick() {
     if (GenerationBusy)
         GenerationStop = 1;
     else
         close();
 }
 
-void TRUN_FORM::closeEvent(QCloseEvent* event) {
+void OutputWindow::closeEvent(QCloseEvent* event) {
     // Closing the window any other way during a run asks it to stop, as the close button does.
     if (GenerationBusy) {
         GenerationStop = 1;
@@ -94,7 +94,7 @@ void TRUN_FORM::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void TRUN_FORM::reject() {
+void OutputWindow::reject() {
     if (GenerationBusy) {
         GenerationStop = 1;
         return;
@@ -102,24 +102,24 @@ void TRUN_FORM::reject() {
     QDialog::reject();
 }
 
-OutputSettings TRUN_FORM::ReadOutputSettings() const {
+OutputSettings OutputWindow::ReadOutputSettings() const {
     OutputSettings s;
-    s.Format = static_cast<OutputFormat>(std::max(ComboBox1->currentIndex(), 0));
-    s.ToFolder = RadioButton2->isChecked();
-    s.Folder = Edit1->text().toStdString();
-    s.GifQuality = std::max(ComboBox2->currentIndex(), 0);
+    s.Format = static_cast<OutputFormat>(std::max(formatList->currentIndex(), 0));
+    s.ToFolder = toFolderOption->isChecked();
+    s.Folder = folderEdit->text().toStdString();
+    s.GifQuality = std::max(gifQualityList->currentIndex(), 0);
     s.Dither = DitherColor->isChecked();
     s.Lossy =
         kSmallerFileTolerance[std::clamp(SmallerFile->currentIndex(), 0, kSmallerFileCount - 1)];
     s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
-    s.DelayText = ani_delay->text().toStdString();
+    s.DelayText = delayEdit->text().toStdString();
     s.JpegQuality = jpeg_quality->value();
     s.BmpDepth = DepthOf(bmp_bw->isChecked(), bmp_bw1->isChecked(), bmp_16->isChecked(),
                          bmp_256->isChecked());
     s.TgaDepth = DepthOf(tga_bw->isChecked(), false, false, tga_256->isChecked());
     s.TgaRle = tga_comession->isChecked();
     s.TiffDepth = DepthOf(TIF_BW->isChecked(), false, false, TIF_256->isChecked());
-    s.TiffCompress = static_cast<TiffCompression>(std::max(TIF_COMBOBOX1->currentIndex(), 0));
+    s.TiffCompress = static_cast<TiffCompression>(std::max(TIF_COMPRESSION->currentIndex(), 0));
     s.IconSize = ico_size_16->isChecked() ? 16 : ico_size_64->isChecked() ? 64 : 32;
     s.IconDepth = ico_16->isChecked()   ? IconColors::Colors16
                   : ico_32->isChecked() ? IconColors::Colors16M
@@ -132,9 +132,9 @@ OutputSettings TRUN_FORM::ReadOutputSettings() const {
     return s;
 }
 
-void TRUN_FORM::showDialog(int32_t mode, const QString& message, const QString& fileName) {
-    if (SureForm) {
-        ShowSureForm(*SureForm, this, mode, message, fileName);
+void OutputWindow::showDialog(int32_t mode, const QString& message, const QString& fileName) {
+    if (Dialog) {
+        ShowMessageDialog(*Dialog, this, mode, message, fileName);
         return;
     }
     // Without the skinned dialog (a window on its own), a plain box asks the same.
@@ -149,7 +149,7 @@ void TRUN_FORM::showDialog(int32_t mode, const QString& message, const QString& 
     DialogCancelled = answer == QMessageBox::Cancel ? 1 : 0;
 }
 
-OverwriteAnswer TRUN_FORM::askOverwrite(const std::string& path) {
+OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     const OverwritePrompt prompt = OverwritePromptFor(path);
     showDialog(2, Text(prompt.Message), Text(FileNameOnly(path)));
     if (DialogCancelled) return OverwriteAnswer::Cancel;
@@ -157,30 +157,30 @@ OverwriteAnswer TRUN_FORM::askOverwrite(const std::string& path) {
     return OverwriteAnswer::No;
 }
 
-void TRUN_FORM::GifProgress(const OutputProgress& progress) {
+void OutputWindow::GifProgress(const OutputProgress& progress) {
     const int maximum = static_cast<int>(std::clamp<int64_t>(progress.Maximum, 0, INT32_MAX));
-    Gauge1->setRange(0, std::max(maximum, 1));
-    Gauge1->setValue(static_cast<int>(std::clamp<int64_t>(progress.Position, 0, maximum)));
+    progressGauge->setRange(0, std::max(maximum, 1));
+    progressGauge->setValue(static_cast<int>(std::clamp<int64_t>(progress.Position, 0, maximum)));
     QString caption = QStringLiteral("Current Progress : ");
     if (std::strcmp(progress.Stage, "Frames") == 0)
         caption += QStringLiteral("frame %1 of %2").arg(progress.Position).arg(progress.Maximum);
     else
         caption += QString::fromLatin1(progress.Stage);
-    Label4->setText(caption);
-    Label4->adjustSize();
+    progressLabel->setText(caption);
+    progressLabel->adjustSize();
 }
 
-void TRUN_FORM::GenerateOutput() {
+void OutputWindow::GenerateOutput() {
     // The preview rests while the run uses the video source.
-    Timer2.stop();
-    ZUPButton7->setEnabled(true);
-    ZUPButton8->setEnabled(false);
+    previewTimer.stop();
+    playPreviewButton->setEnabled(true);
+    stopPreviewButton->setEnabled(false);
     DialogYesToAll = 0;
     GenerationStop = 0;
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    Label4->setText(QStringLiteral("Current Progress :"));
-    Label4->adjustSize();
+    progressGauge->setRange(0, 100);
+    progressGauge->setValue(0);
+    progressLabel->setText(QStringLiteral("Current Progress :"));
+    progressLabel->adjustSize();
     LastResult = OutputResult();
     TVideoSource* source = VideoSource ? VideoSource() : nullptr;
     if (!source || !ReadJobSettings) return;
@@ -196,14 +196,14 @@ void TRUN_FORM::GenerateOutput() {
     callbacks.Progress = [this](const OutputProgress& progress) { GifProgress(progress); };
     callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
     {
-        BusyRun busy(GenerationBusy, *ZUPButton1);
+        BusyRun busy(GenerationBusy, *startButton);
         platform::RunningLoop running;
         LastResult =
             ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
     }
     const OutputResult& result = LastResult;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
-        ani_delay->setText(Text(NormalizedDelayText(settings.DelayText)));
+        delayEdit->setText(Text(NormalizedDelayText(settings.DelayText)));
 
     // What the run returned, told as it is: a refusal, failed files (also when a stop or a
     // Cancel ended the run), then the closing question when at least one file was written.
@@ -221,22 +221,22 @@ void TRUN_FORM::GenerateOutput() {
     if (DialogYes) platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
 }
 
-void TRUN_FORM::LoadSettingsFile() {
+void OutputWindow::LoadSettingsFile() {
     const StoredSettings stored = ReadSettingsFile(LocateSettingsFile(ExeFolder).ReadPath);
-    Edit1->setText(Text(stored.OutputDir));
+    folderEdit->setText(Text(stored.OutputDir));
     if (stored.ToFolder())
-        RadioButton2->setChecked(true);
+        toFolderOption->setChecked(true);
     else
-        RadioButton1->setChecked(true);
-    ComboBox1->setCurrentIndex(stored.OutputFormat);
+        originalFolderOption->setChecked(true);
+    formatList->setCurrentIndex(stored.OutputFormat);
     SmallerFile->setCurrentIndex(stored.SmallerFile);
 }
 
-void TRUN_FORM::SaveSettingsFile() {
+void OutputWindow::SaveSettingsFile() {
     StoredSettings stored;
-    stored.OutputDir = Edit1->text().toStdString();
-    stored.OutputOption.assign(1, RadioButton1->isChecked() ? '0' : '1');
-    stored.OutputFormat = ComboBox1->currentIndex();
+    stored.OutputDir = folderEdit->text().toStdString();
+    stored.OutputOption.assign(1, originalFolderOption->isChecked() ? '0' : '1');
+    stored.OutputFormat = formatList->currentIndex();
     stored.SmallerFile = std::max(SmallerFile->currentIndex(), 0);
     try {
         WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);

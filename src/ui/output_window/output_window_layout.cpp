@@ -18,9 +18,9 @@
 #include "controls/zup_image.h"
 #include "engine/job/output_settings.h"
 #include "skin/skin.h"
+#include "ui/output_window/delay_presets.h"
 #include "ui/output_window/frame_strip.h"
-#include "ui/output_window/run_form.h"
-#include "ui/output_window/run_form_items.h"
+#include "ui/output_window/output_window.h"
 
 namespace {
 
@@ -120,10 +120,10 @@ TZUPButton* imageButton(QWidget* parent, const QImage& strip, QPoint at, bool an
 
 } // namespace
 
-void TRUN_FORM::buildLayout() {
-    Image1 = new TZUPImage(this);
-    Image1->setGeometry(0, 0, width(), height());
-    Image1->setPicture(skin::OutputBackground());
+void OutputWindow::buildLayout() {
+    background = new TZUPImage(this);
+    background->setGeometry(0, 0, width(), height());
+    background->setPicture(skin::OutputBackground());
     // Top to bottom, the order Tab follows.
     buildStrip();
     buildSelectionButtons();
@@ -139,37 +139,38 @@ void TRUN_FORM::buildLayout() {
     buildProgress();
 }
 
-void TRUN_FORM::buildDestination() {
-    Label1 = label(this, QStringLiteral("Destination Folder :"), 24, 336, true);
-    RadioButton1 = radio(this, QStringLiteral("Original Image Folder"), QPoint(32, 356), true);
-    RadioButton2 = radio(this, QStringLiteral("To Folder "), QPoint(32, 377));
-    Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(111, 376, 282, 19);
+void OutputWindow::buildDestination() {
+    destinationLabel = label(this, QStringLiteral("Destination Folder :"), 24, 336, true);
+    originalFolderOption =
+        radio(this, QStringLiteral("Original Image Folder"), QPoint(32, 356), true);
+    toFolderOption = radio(this, QStringLiteral("To Folder "), QPoint(32, 377));
+    folderEdit = new QLineEdit(this);
+    folderEdit->setGeometry(111, 376, 282, 19);
     openfolderbutton = imageButton(this, skin::FolderButtonStrip(), QPoint(400, 376), false,
                                    QStringLiteral("Choose the folder"));
-    MAIN_BUTTON5 = new TZUPImage(this);
-    MAIN_BUTTON5->setGeometry(272, 336, 80, 20);
-    MAIN_BUTTON5->setPicture(skin::FolderButtonStrip());
-    MAIN_BUTTON5->hide();
+    folderButtonFace = new TZUPImage(this);
+    folderButtonFace->setGeometry(272, 336, 80, 20);
+    folderButtonFace->setPicture(skin::FolderButtonStrip());
+    folderButtonFace->hide();
 }
 
-void TRUN_FORM::buildFormat() {
-    Label2 = label(this, QStringLiteral("Output Format :"), 24, 404, true);
-    Label3 = label(this, QStringLiteral("File Format "), 48, 425);
-    ComboBox1 = new QComboBox(this);
-    for (const char* item : kOutputFormatItems) ComboBox1->addItem(QString::fromLatin1(item));
-    ComboBox1->setMaxVisibleItems(8);
-    ComboBox1->setGeometry(112, 422, 281, 20);
+void OutputWindow::buildFormat() {
+    formatLabel = label(this, QStringLiteral("Output Format :"), 24, 404, true);
+    fileFormatLabel = label(this, QStringLiteral("File Format "), 48, 425);
+    formatList = new QComboBox(this);
+    for (const char* item : kOutputFormatItems) formatList->addItem(QString::fromLatin1(item));
+    formatList->setMaxVisibleItems(8);
+    formatList->setGeometry(112, 422, 281, 20);
     // The label sits a little above its list's text; centre it on the list instead.
-    Label3->move(Label3->x(), 422 + (20 - Label3->height()) / 2);
+    fileFormatLabel->move(fileFormatLabel->x(), 422 + (20 - fileFormatLabel->height()) / 2);
 }
 
-void TRUN_FORM::buildGifGroup() {
+void OutputWindow::buildGifGroup() {
     gif_setup = group(this, kGroupHeight);
-    ComboBox2 = withWindowFont(new QComboBox(gif_setup));
-    for (const char* item : kGifQualityItems) ComboBox2->addItem(QString::fromLatin1(item));
-    ComboBox2->setGeometry(64, kRow1, 170, 20);
-    Label14 = captionBefore(gif_setup, QStringLiteral("Quality :"), ComboBox2);
+    gifQualityList = withWindowFont(new QComboBox(gif_setup));
+    for (const char* item : kGifQualityItems) gifQualityList->addItem(QString::fromLatin1(item));
+    gifQualityList->setGeometry(64, kRow1, 170, 20);
+    gifQualityLabel = captionBefore(gif_setup, QStringLiteral("Quality :"), gifQualityList);
     DitherColor = check(gif_setup, QStringLiteral("Dither Color"), QPoint(64, kRow2), true);
     SmallerFile = withWindowFont(new QComboBox(gif_setup));
     for (const char* item : kSmallerFileItems) SmallerFile->addItem(QString::fromLatin1(item));
@@ -179,28 +180,28 @@ void TRUN_FORM::buildGifGroup() {
     SmallerFileCaption = captionBefore(gif_setup, QStringLiteral("Smaller file :"), SmallerFile);
 }
 
-void TRUN_FORM::buildJpegGroup() {
+void OutputWindow::buildJpegGroup() {
     jpeg_setup = group(this, kGroupHeight);
-    Label8 = label(jpeg_setup, QStringLiteral("Quality : 80"), kColumn1, kRow1 + 2);
+    jpegQualityLabel = label(jpeg_setup, QStringLiteral("Quality : 80"), kColumn1, kRow1 + 2);
     // Low 1 [track bar] 100 High
-    Label5 = label(jpeg_setup, QStringLiteral("Low"), kColumn1, 0);
-    Label6 =
-        label(jpeg_setup, QStringLiteral("1"), Label5->geometry().right() + 1 + kCaptionGap, 0);
+    jpegLowLabel = label(jpeg_setup, QStringLiteral("Low"), kColumn1, 0);
+    jpegMinLabel = label(jpeg_setup, QStringLiteral("1"),
+                         jpegLowLabel->geometry().right() + 1 + kCaptionGap, 0);
     jpeg_quality = new QSlider(Qt::Horizontal, jpeg_setup);
     jpeg_quality->setRange(1, 100);
     jpeg_quality->setValue(80);
     jpeg_quality->setPageStep(10);
-    const int sliderLeft = Label6->geometry().right() + 1 + kCaptionGap;
+    const int sliderLeft = jpegMinLabel->geometry().right() + 1 + kCaptionGap;
     jpeg_quality->setGeometry(sliderLeft, kRow2, 200, 18);
-    Label7 = label(jpeg_setup, QStringLiteral("100"),
-                   jpeg_quality->geometry().right() + 1 + kCaptionGap, 0);
-    Label5High =
-        label(jpeg_setup, QStringLiteral("High"), Label7->geometry().right() + 1 + kCaptionGap, 0);
-    for (QLabel* scale : {Label5, Label6, Label7, Label5High})
+    jpegMaxLabel = label(jpeg_setup, QStringLiteral("100"),
+                         jpeg_quality->geometry().right() + 1 + kCaptionGap, 0);
+    jpegHighLabel = label(jpeg_setup, QStringLiteral("High"),
+                          jpegMaxLabel->geometry().right() + 1 + kCaptionGap, 0);
+    for (QLabel* scale : {jpegLowLabel, jpegMinLabel, jpegMaxLabel, jpegHighLabel})
         scale->move(scale->x(), kRow2 + (18 - scale->height()) / 2);
 }
 
-void TRUN_FORM::buildBmpGroup() {
+void OutputWindow::buildBmpGroup() {
     bmp_setup = group(this, kGroupHeight);
     // The two black-and-white choices above each other, the colour depths beside them.
     bmp_bw = radio(bmp_setup, QStringLiteral("B/W"), QPoint(kColumn1, kRow1));
@@ -211,7 +212,7 @@ void TRUN_FORM::buildBmpGroup() {
         radio(bmp_setup, QStringLiteral("24-Bit True Color"), QPoint(kColumn2 + 20, kRow2), true);
 }
 
-void TRUN_FORM::buildTgaGroup() {
+void OutputWindow::buildTgaGroup() {
     tga_setup = group(this, kGroupHeight);
     tga_bw = radio(tga_setup, QStringLiteral("Monochrome"), QPoint(kColumn1, kRow1));
     tga_256 = radio(tga_setup, QStringLiteral("256 Color"), QPoint(kColumn2, kRow1));
@@ -219,41 +220,41 @@ void TRUN_FORM::buildTgaGroup() {
     tga_comession = check(tga_setup, QStringLiteral("Compression"), QPoint(kColumn1, kRow2), false);
 }
 
-void TRUN_FORM::buildTifGroup() {
+void OutputWindow::buildTifGroup() {
     TIF_SETUP = group(this, kGroupHeight);
-    TIF_COMBOBOX1 = withWindowFont(new QComboBox(TIF_SETUP));
-    TIF_COMBOBOX1->addItems({QStringLiteral("UNCOMPRESSED"), QStringLiteral("LZW"),
-                             QStringLiteral("JPEG"), QStringLiteral("ZIP")});
-    TIF_COMBOBOX1->setGeometry(kColumn2, kRow1, 130, 20);
-    Label9 = label(TIF_SETUP, QStringLiteral("Compression :"), kColumn1, 0);
-    Label9->move(kColumn1, kRow1 + (20 - Label9->height()) / 2);
+    TIF_COMPRESSION = withWindowFont(new QComboBox(TIF_SETUP));
+    TIF_COMPRESSION->addItems({QStringLiteral("UNCOMPRESSED"), QStringLiteral("LZW"),
+                               QStringLiteral("JPEG"), QStringLiteral("ZIP")});
+    TIF_COMPRESSION->setGeometry(kColumn2, kRow1, 130, 20);
+    tifCompressionLabel = label(TIF_SETUP, QStringLiteral("Compression :"), kColumn1, 0);
+    tifCompressionLabel->move(kColumn1, kRow1 + (20 - tifCompressionLabel->height()) / 2);
     TIF_BW = radio(TIF_SETUP, QStringLiteral("Monochrome"), QPoint(kColumn1, kRow2 + 2));
     TIF_256 = radio(TIF_SETUP, QStringLiteral("256 Color"), QPoint(kColumn2, kRow2 + 2));
     TIF_24 =
         radio(TIF_SETUP, QStringLiteral("24-Bit True Color"), QPoint(kColumn3, kRow2 + 2), true);
 }
 
-void TRUN_FORM::buildIcoGroup() {
+void OutputWindow::buildIcoGroup() {
     ICO_SETUP = group(this, kIconGroupHeight);
     ico_tc = check(ICO_SETUP, QStringLiteral("TranspColor "), QPoint(kColumn1, 13), false);
     auto* swatch = new QFrame(ICO_SETUP);
     swatch->setFrameShape(QFrame::Box); // a white swatch would vanish on the light panel
-    ico_c = swatch;
-    ico_c->setGeometry(ico_tc->geometry().right() + 1 + kCaptionGap, 14, 30, 15);
-    ico_c->setCursor(Qt::PointingHandCursor);
-    ico_c->setToolTip(QStringLiteral("Transparent colour"));
-    ico_c->setAutoFillBackground(true);
+    transparentSwatch = swatch;
+    transparentSwatch->setGeometry(ico_tc->geometry().right() + 1 + kCaptionGap, 14, 30, 15);
+    transparentSwatch->setCursor(Qt::PointingHandCursor);
+    transparentSwatch->setToolTip(QStringLiteral("Transparent colour"));
+    transparentSwatch->setAutoFillBackground(true);
     SetTransparentColour(Qt::white);
 
     // Two choices share the group: each row is its own set of radio buttons, grouped before
     // anything is checked so that checking one row leaves the other alone.
     constexpr int kSizeRow = 30, kColourRow = 46;
     constexpr int kIcoColumns[] = {60, 144, 228};
-    Label10 = label(ICO_SETUP, QStringLiteral("Size :"), kColumn1, kSizeRow + 1);
+    icoSizeLabel = label(ICO_SETUP, QStringLiteral("Size :"), kColumn1, kSizeRow + 1);
     ico_size_16 = radio(ICO_SETUP, QStringLiteral("16*16"), QPoint(kIcoColumns[0], kSizeRow));
     ico_size_32 = radio(ICO_SETUP, QStringLiteral("32*32"), QPoint(kIcoColumns[1], kSizeRow));
     ico_size_64 = radio(ICO_SETUP, QStringLiteral("64*64"), QPoint(kIcoColumns[2], kSizeRow));
-    Label11 = label(ICO_SETUP, QStringLiteral("Color :"), kColumn1, kColourRow + 1);
+    icoColourLabel = label(ICO_SETUP, QStringLiteral("Color :"), kColumn1, kColourRow + 1);
     ico_16 = radio(ICO_SETUP, QStringLiteral("16 Color"), QPoint(kIcoColumns[0], kColourRow));
     ico_256 = radio(ICO_SETUP, QStringLiteral("256 Color"), QPoint(kIcoColumns[1], kColourRow));
     ico_32 = radio(ICO_SETUP, QStringLiteral("16M Color"), QPoint(kIcoColumns[2], kColourRow));
@@ -265,57 +266,59 @@ void TRUN_FORM::buildIcoGroup() {
     ico_256->setChecked(true);
 }
 
-void TRUN_FORM::buildProgress() {
-    Label4 = label(this, QStringLiteral("Current Progress :"), 14, 518, true);
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setGeometry(14, 538, 321, 15);
-    Gauge1->setRange(0, 100);
-    Gauge1->setValue(0);
-    Gauge1->setTextVisible(false);
-    Label13 = label(
+void OutputWindow::buildProgress() {
+    progressLabel = label(this, QStringLiteral("Current Progress :"), 14, 518, true);
+    progressGauge = new QProgressBar(this);
+    progressGauge->setGeometry(14, 538, 321, 15);
+    progressGauge->setRange(0, 100);
+    progressGauge->setValue(0);
+    progressGauge->setTextVisible(false);
+    adviceLabelTop = label(
         this,
         QStringLiteral("Output progress may take up to 100 seconds. If you want to get faster"), 14,
         556);
-    Label15 = label(this,
-                    QStringLiteral("speed and smaller file size, you can select \"Windows 256 "
-                                   "Colors\" or "),
-                    14, 571);
-    Label16 = label(this,
-                    QStringLiteral("\"Netscape 216 Colors\", but the quality is lower than \"Best "
-                                   "Quality\"."),
-                    14, 586);
-    fitToWidth({Label13, Label15, Label16}, 336);
-    ZUPButton1 = imageButton(this, skin::StartButtonStrip(), QPoint(354, 522), true,
-                             QStringLiteral("Start"));
-    ZUPButton2 =
+    adviceLabelMiddle =
+        label(this,
+              QStringLiteral("speed and smaller file size, you can select \"Windows 256 "
+                             "Colors\" or "),
+              14, 571);
+    adviceLabelBottom =
+        label(this,
+              QStringLiteral("\"Netscape 216 Colors\", but the quality is lower than \"Best "
+                             "Quality\"."),
+              14, 586);
+    fitToWidth({adviceLabelTop, adviceLabelMiddle, adviceLabelBottom}, 336);
+    startButton = imageButton(this, skin::StartButtonStrip(), QPoint(354, 522), true,
+                              QStringLiteral("Start"));
+    closeButton =
         imageButton(this, skin::CloseButtonStrip(), QPoint(398, 0), true, QStringLiteral("Close"));
 }
 
-void TRUN_FORM::buildStrip() {
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setGeometry(14, 178, 427, 95);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->horizontalScrollBar()->setTracking(true);
-    ScrollBox1->horizontalScrollBar()->setSingleStep(kThumbnailWidth / 4);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette black = ScrollBox1->palette();
+void OutputWindow::buildStrip() {
+    stripScroll = new QScrollArea(this);
+    stripScroll->setGeometry(14, 178, 427, 95);
+    stripScroll->setFrameShape(QFrame::NoFrame);
+    stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripScroll->horizontalScrollBar()->setTracking(true);
+    stripScroll->horizontalScrollBar()->setSingleStep(kThumbnailWidth / 4);
+    stripScroll->setWidgetResizable(false);
+    stripScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette black = stripScroll->palette();
     black.setColor(QPalette::Window, Qt::black);
-    ScrollBox1->setPalette(black);
-    ScrollBox1->setAutoFillBackground(true);
-    ScrollBox1->viewport()->setPalette(black);
-    ScrollBox1->viewport()->setAutoFillBackground(true);
-    PaintBox2 = new TFrameStrip;
-    ScrollBox1->setWidget(PaintBox2);
+    stripScroll->setPalette(black);
+    stripScroll->setAutoFillBackground(true);
+    stripScroll->viewport()->setPalette(black);
+    stripScroll->viewport()->setAutoFillBackground(true);
+    frameStrip = new TFrameStrip;
+    stripScroll->setWidget(frameStrip);
 
-    PaintBox3 = new TFramePreview(this);
-    PaintBox3->setGeometry(178, 71, kThumbnailWidth, kStripHeight);
-    Label17 = label(this, QString::fromStdString(FrameCountText(0)), 190, 52);
+    framePreview = new TFramePreview(this);
+    framePreview->setGeometry(178, 71, kThumbnailWidth, kStripHeight);
+    frameCountLabel = label(this, QString::fromStdString(FrameCountText(0)), 190, 52);
 }
 
-void TRUN_FORM::buildSelectionButtons() {
+void OutputWindow::buildSelectionButtons() {
     using skin::FrameEdit;
     const struct {
         TZUPButton** button;
@@ -323,46 +326,58 @@ void TRUN_FORM::buildSelectionButtons() {
         QPoint at;
         const char* hint;
     } edits[] = {
-        {&ZUPButton3, FrameEdit::AddOneFront, {40, 78}, "Add 1 frame at the front"},
-        {&ZUPButton9, FrameEdit::AddTenFront, {92, 78}, "Add up to 10 frames at the front"},
-        {&ZUPButton4, FrameEdit::RemoveOneFront, {40, 111}, "Remove 1 frame at the front"},
-        {&ZUPButton10, FrameEdit::RemoveTenFront, {92, 111}, "Remove up to 10 frames at the front"},
-        {&ZUPButton5, FrameEdit::AddOneEnd, {324, 78}, "Add 1 frame at the end"},
-        {&ZUPButton11, FrameEdit::AddTenEnd, {376, 78}, "Add up to 10 frames at the end"},
-        {&ZUPButton6, FrameEdit::RemoveOneEnd, {324, 111}, "Remove 1 frame at the end"},
-        {&ZUPButton12, FrameEdit::RemoveTenEnd, {376, 111}, "Remove up to 10 frames at the end"},
+        {&addStartFrameButton, FrameEdit::AddOneFront, {40, 78}, "Add 1 frame at the front"},
+        {&addTenStartFramesButton,
+         FrameEdit::AddTenFront,
+         {92, 78},
+         "Add up to 10 frames at the front"},
+        {&removeStartFrameButton,
+         FrameEdit::RemoveOneFront,
+         {40, 111},
+         "Remove 1 frame at the front"},
+        {&removeTenStartFramesButton,
+         FrameEdit::RemoveTenFront,
+         {92, 111},
+         "Remove up to 10 frames at the front"},
+        {&addEndFrameButton, FrameEdit::AddOneEnd, {324, 78}, "Add 1 frame at the end"},
+        {&addTenEndFramesButton, FrameEdit::AddTenEnd, {376, 78}, "Add up to 10 frames at the end"},
+        {&removeEndFrameButton, FrameEdit::RemoveOneEnd, {324, 111}, "Remove 1 frame at the end"},
+        {&removeTenEndFramesButton,
+         FrameEdit::RemoveTenEnd,
+         {376, 111},
+         "Remove up to 10 frames at the end"},
     };
     for (const auto& edit : edits)
         *edit.button = imageButton(this, skin::FrameEditButtonStrip(edit.look), edit.at, false,
                                    QString::fromLatin1(edit.hint));
 }
 
-void TRUN_FORM::buildAnimationRow() {
-    Label12 = label(this, QStringLiteral("Speed (Sec.):"), 35, 294);
-    ani_delay1 = new QComboBox(this);
-    for (const char* item : kDelayPresetItems) ani_delay1->addItem(QString::fromLatin1(item));
-    ani_delay1->setCurrentIndex(kDefaultDelayPreset);
-    ani_delay1->setGeometry(104, 291, 81, 21);
+void OutputWindow::buildAnimationRow() {
+    delayLabel = label(this, QStringLiteral("Speed (Sec.):"), 35, 294);
+    delayList = new QComboBox(this);
+    for (const char* item : kDelayPresetItems) delayList->addItem(QString::fromLatin1(item));
+    delayList->setCurrentIndex(kDefaultDelayPreset);
+    delayList->setGeometry(104, 291, 81, 21);
     // The edit covers the list's text, so the two read as one editable list.
-    ani_delay = new QLineEdit(QStringLiteral("0.1"), this);
-    ani_delay->setFrame(false);
-    ani_delay->setGeometry(106, 293, 59, 17);
-    ani_delay->raise();
-    QWidget::setTabOrder(ani_delay, ani_delay1); // the edit first, then its presets
-    Label18 = label(this, QStringLiteral("Cycle:"), 196, 294);
+    delayEdit = new QLineEdit(QStringLiteral("0.1"), this);
+    delayEdit->setFrame(false);
+    delayEdit->setGeometry(106, 293, 59, 17);
+    delayEdit->raise();
+    QWidget::setTabOrder(delayEdit, delayList); // the edit first, then its presets
+    cycleLabel = label(this, QStringLiteral("Cycle:"), 196, 294);
     CycleTimes = new QComboBox(this);
     for (const char* item : kCycleItems) CycleTimes->addItem(QString::fromLatin1(item));
     CycleTimes->setGeometry(230, 291, 112, 19); // "Always cycling" whole in this font
     // Each caption ends just before the list it names: "Speed (Sec.):" is wider in this font
     // than the layout's room left of the delay list.
     for (auto [caption, list] :
-         {std::pair<QLabel*, QWidget*>{Label12, ani_delay1}, {Label18, CycleTimes}})
+         {std::pair<QLabel*, QWidget*>{delayLabel, delayList}, {cycleLabel, CycleTimes}})
         caption->move(list->x() - kCaptionGap - caption->width(),
                       291 + (21 - caption->height()) / 2);
 
-    ZUPButton7 = imageButton(this, skin::PreviewPlayButtonStrip(), QPoint(366, 287), true,
-                             QStringLiteral("Play the preview"));
-    ZUPButton8 = imageButton(this, skin::PreviewStopButtonStrip(), QPoint(401, 287), true,
-                             QStringLiteral("Stop the preview"));
-    Timer2.setInterval(50);
+    playPreviewButton = imageButton(this, skin::PreviewPlayButtonStrip(), QPoint(366, 287), true,
+                                    QStringLiteral("Play the preview"));
+    stopPreviewButton = imageButton(this, skin::PreviewStopButtonStrip(), QPoint(401, 287), true,
+                                    QStringLiteral("Stop the preview"));
+    previewTimer.setInterval(50);
 }

@@ -10,30 +10,30 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TRUN_FORM;
+class OutputWindow;
 class TVideoSource;
 
 // The progress window of frame extraction. Showing it samples the job's range into the frame
 // list and readies the output window; Cancel, the close box and Escape all stop the sampling.
 // The window closes 100 ms after the sampling ends: with OK, or with Cancel when it was
 // cancelled.
-class TForm_wait : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm_wait(QWidget* parent = nullptr);
+    explicit ProgressWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QProgressBar* ProgressBar1;
-    QPushButton* Button1; // "Cancel"
-    QPushButton* Button2; // hidden; ends the window with OK
-    QTimer Timer1;        // closes the window once the sampling has ended
+    QLabel* progressLabel;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton; // "Cancel"
+    QPushButton* okButton;     // hidden; ends the window with OK
+    QTimer closeTimer;         // closes the window once the sampling has ended
 
     uint8_t ExtractCancelled = 0;
 
     // What the next showing samples, set by RUN before it shows the window.
     TVideoSource* VideoSource = nullptr;
     TFrameList* FrameList = nullptr;
-    TRUN_FORM* RunForm = nullptr;
+    OutputWindow* Output = nullptr;
     JobSettings Job;
     // What the last showing did.
     ExtractionResult LastResult;
@@ -41,8 +41,8 @@ public:
     bool Extracting() const { return extracting_; }
 
     void FormActivate();
-    void Button1Click();
-    void Timer1Timer();
+    void cancelButtonClick();
+    void closeTimerTick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,4 @@
-#include "ui/dialogs/about_form.h"
+#include "ui/dialogs/about_box.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,55 +28,55 @@ protected:
 
 } // namespace
 
-Tabout_form::Tabout_form(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
     setWindowTitle(QStringLiteral("About Lumaflip"));
     setFixedSize(400, 234);
-    Image1 = new TPictureBox(this);
-    Image1->setGeometry(0, 0, 400, 234);
-    Image1->setPicture(skin::AboutBackground());
-    connect(Image1, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) Image1MouseDown();
+    background = new TPictureBox(this);
+    background->setGeometry(0, 0, 400, 234);
+    background->setPicture(skin::AboutBackground());
+    connect(background, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton) backgroundMouseDown();
     });
 
-    ZUPButton2 = new TZUPButton(this);
-    ZUPButton2->setPicture(skin::CloseButtonStrip());
-    ZUPButton2->setGeometry(343, 1, 45, 19);
-    connect(ZUPButton2, &TZUPButton::OnClick, this, &Tabout_form::ZUPButton2Click);
+    closeButton = new TZUPButton(this);
+    closeButton->setPicture(skin::CloseButtonStrip());
+    closeButton->setGeometry(343, 1, 45, 19);
+    connect(closeButton, &TZUPButton::OnClick, this, &AboutBox::closeButtonClick);
 
     const QColor text = skin::Colors().panelText;
     const QString textStyle =
         QStringLiteral("color: %1; background: transparent;").arg(text.name());
-    Label1 = new QLabel(QStringLiteral("4.4"), this);
-    QFont versionFont = Label1->font();
+    versionLabel = new QLabel(QStringLiteral("4.4"), this);
+    QFont versionFont = versionLabel->font();
     versionFont.setBold(true);
     versionFont.setPixelSize(18);
-    Label1->setFont(versionFont);
-    Label1->setStyleSheet(textStyle);
-    Label1->setGeometry(150, 124, 230, 26);
+    versionLabel->setFont(versionFont);
+    versionLabel->setStyleSheet(textStyle);
+    versionLabel->setGeometry(150, 124, 230, 26);
 
-    Label2 = new QLabel(QStringLiteral("Learn more information please visit"), this);
-    Label2->setStyleSheet(textStyle);
-    Label2->setGeometry(150, 160, 240, 18);
+    visitLabel = new QLabel(QStringLiteral("Learn more information please visit"), this);
+    visitLabel->setStyleSheet(textStyle);
+    visitLabel->setGeometry(150, 160, 240, 18);
 
     auto* link = new ClickLabel(QString::fromUtf8(build_settings::HomePage), this);
     link->setStyleSheet(
         QStringLiteral("color: #1a5fd6; text-decoration: underline; background: transparent;"));
     link->setCursor(Qt::PointingHandCursor);
     link->setGeometry(150, 178, 240, 18);
-    link->onClick = [this] { Label3Click(); };
-    Label3 = link;
+    link->onClick = [this] { homePageLinkClick(); };
+    homePageLink = link;
 
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
 }
 
-void Tabout_form::Image1MouseDown() {
+void AboutBox::backgroundMouseDown() {
     platform::StartWindowDrag(this);
 }
 
-void Tabout_form::ZUPButton2Click() {
+void AboutBox::closeButtonClick() {
     close();
 }
 
-void Tabout_form::Label3Click() {
-    platform::OpenWebAddress(Label3->text());
+void AboutBox::homePageLinkClick() {
+    platform::OpenWebAddress(homePageLink->text());
 }

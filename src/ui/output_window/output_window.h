@@ -25,7 +25,7 @@ class QScrollArea;
 class QSlider;
 class TFramePreview;
 class TFrameStrip;
-class Tsure_Form;
+class MessageDialog;
 class TZUPButton;
 class TZUPImage;
 
@@ -33,11 +33,11 @@ class TZUPImage;
 // in its upper half the frame strip with its selection buttons, the animation preview, the delay
 // and the cycle count. It reads and edits the frame list of the last extraction, which the main
 // window owns.
-class TRUN_FORM : public QDialog {
+class OutputWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TRUN_FORM(QWidget* parent = nullptr);
-    ~TRUN_FORM() override;
+    explicit OutputWindow(QWidget* parent = nullptr);
+    ~OutputWindow() override;
 
     // The list the strip shows and the writer reads; set once by whoever owns it.
     void SetFrameList(TFrameList* list);
@@ -48,7 +48,7 @@ public:
     std::function<TVideoSource*()> VideoSource;
     std::function<JobSettings()> ReadJobSettings;
     // The message dialog of the run's questions.
-    Tsure_Form* SureForm = nullptr;
+    MessageDialog* Dialog = nullptr;
     // The folder "Setup.ini" belongs in (the program's, ending in "/").
     std::string ExeFolder;
 
@@ -57,34 +57,34 @@ public:
     // The outcome of the last run, as the engine returned it.
     OutputResult LastResult;
 
-    TZUPImage* Image1; // background
+    TZUPImage* background; // background
 
     // Destination.
-    QLabel* Label1;
-    QRadioButton* RadioButton1; // "Original Image Folder"
-    QRadioButton* RadioButton2; // "To Folder "
-    QLineEdit* Edit1;
+    QLabel* destinationLabel;
+    QRadioButton* originalFolderOption; // "Original Image Folder"
+    QRadioButton* toFolderOption;       // "To Folder "
+    QLineEdit* folderEdit;
     TZUPButton* openfolderbutton;
-    TZUPImage* MAIN_BUTTON5; // hidden: the folder button's face
+    TZUPImage* folderButtonFace; // hidden: the folder button's face
 
     // Format and its setting groups, shown one at a time at (120, 445).
-    QLabel* Label2;
-    QLabel* Label3;
-    QComboBox* ComboBox1;
+    QLabel* formatLabel;
+    QLabel* fileFormatLabel;
+    QComboBox* formatList;
 
     QGroupBox* gif_setup;
-    QLabel* Label14;
-    QComboBox* ComboBox2; // GIF quality
+    QLabel* gifQualityLabel;
+    QComboBox* gifQualityList; // GIF quality
     QCheckBox* DitherColor;
     QComboBox* SmallerFile; // the optimizer's tolerance, "SmallerFile" in "Setup.ini"
     QLabel* SmallerFileCaption;
 
     QGroupBox* jpeg_setup;
-    QLabel* Label8; // "Quality : " + value
-    QLabel* Label5; // "Low"
-    QLabel* Label5High;
-    QLabel* Label6; // "1"
-    QLabel* Label7; // "100"
+    QLabel* jpegQualityLabel; // "Quality : " + value
+    QLabel* jpegLowLabel;     // "Low"
+    QLabel* jpegHighLabel;
+    QLabel* jpegMinLabel; // "1"
+    QLabel* jpegMaxLabel; // "100"
     QSlider* jpeg_quality;
 
     QGroupBox* bmp_setup;
@@ -101,20 +101,20 @@ public:
     QCheckBox* tga_comession;
 
     QGroupBox* TIF_SETUP;
-    QLabel* Label9;
-    QComboBox* TIF_COMBOBOX1;
+    QLabel* tifCompressionLabel;
+    QComboBox* TIF_COMPRESSION;
     QRadioButton* TIF_BW;
     QRadioButton* TIF_256;
     QRadioButton* TIF_24;
 
     QGroupBox* ICO_SETUP;
     QCheckBox* ico_tc;
-    QWidget* ico_c; // the transparent colour's swatch
-    QLabel* Label10;
+    QWidget* transparentSwatch; // the transparent colour's swatch
+    QLabel* icoSizeLabel;
     QRadioButton* ico_size_16;
     QRadioButton* ico_size_32;
     QRadioButton* ico_size_64;
-    QLabel* Label11;
+    QLabel* icoColourLabel;
     QRadioButton* ico_16;
     QRadioButton* ico_256;
     QRadioButton* ico_32;
@@ -122,34 +122,34 @@ public:
     QButtonGroup* icoColours;
 
     // Progress, advice and the two buttons of a run.
-    QLabel* Label4;
-    QProgressBar* Gauge1;
-    QLabel* Label13;
-    QLabel* Label15;
-    QLabel* Label16;
-    TZUPButton* ZUPButton1; // start; stop while a run is busy
-    TZUPButton* ZUPButton2; // close; stop while a run is busy
+    QLabel* progressLabel;
+    QProgressBar* progressGauge;
+    QLabel* adviceLabelTop;
+    QLabel* adviceLabelMiddle;
+    QLabel* adviceLabelBottom;
+    TZUPButton* startButton; // start; stop while a run is busy
+    TZUPButton* closeButton; // close; stop while a run is busy
 
     // Strip, preview, delay and cycle count.
-    QScrollArea* ScrollBox1;
-    TFrameStrip* PaintBox2;
-    TFramePreview* PaintBox3;
-    QLabel* Label17;         // "Total n frames."
-    TZUPButton* ZUPButton3;  // add 1 at the front
-    TZUPButton* ZUPButton9;  // add up to 10 at the front
-    TZUPButton* ZUPButton4;  // remove 1 at the front
-    TZUPButton* ZUPButton10; // remove up to 10 at the front
-    TZUPButton* ZUPButton5;  // add 1 at the end
-    TZUPButton* ZUPButton11; // add up to 10 at the end
-    TZUPButton* ZUPButton6;  // remove 1 at the end
-    TZUPButton* ZUPButton12; // remove up to 10 at the end
-    TZUPButton* ZUPButton7;  // play the preview
-    TZUPButton* ZUPButton8;  // stop the preview
-    QTimer Timer2;           // preview tick
-    QLabel* Label12;
-    QComboBox* ani_delay1; // delay presets, under the edit
-    QLineEdit* ani_delay;  // the delay in seconds
-    QLabel* Label18;
+    QScrollArea* stripScroll;
+    TFrameStrip* frameStrip;
+    TFramePreview* framePreview;
+    QLabel* frameCountLabel;                // "Total n frames."
+    TZUPButton* addStartFrameButton;        // add 1 at the front
+    TZUPButton* addTenStartFramesButton;    // add up to 10 at the front
+    TZUPButton* removeStartFrameButton;     // remove 1 at the front
+    TZUPButton* removeTenStartFramesButton; // remove up to 10 at the front
+    TZUPButton* addEndFrameButton;          // add 1 at the end
+    TZUPButton* addTenEndFramesButton;      // add up to 10 at the end
+    TZUPButton* removeEndFrameButton;       // remove 1 at the end
+    TZUPButton* removeTenEndFramesButton;   // remove up to 10 at the end
+    TZUPButton* playPreviewButton;          // play the preview
+    TZUPButton* stopPreviewButton;          // stop the preview
+    QTimer previewTimer;                    // preview tick
+    QLabel* delayLabel;
+    QComboBox* delayList; // delay presets, under the edit
+    QLineEdit* delayEdit; // the delay in seconds
+    QLabel* cycleLabel;
     QComboBox* CycleTimes;
 
     // The GIF loop count the cycle list chose: 0 always (and once), 4 for five, 1 for two.
@@ -160,37 +160,37 @@ public:
     // The window's handlers.
     void FormShow();
     void FormActivate();
-    void ComboBox1Change();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void Edit1Click();
+    void formatListChange();
+    void originalFolderOptionClick();
+    void toFolderOptionClick();
+    void folderEditClick();
     void openfolderbuttonClick();
     void jpeg_qualityChange();
-    void ico_cMouseDown();
+    void transparentSwatchMouseDown();
 
-    void Timer2Timer();
-    void ZUPButton7Click();
-    void ZUPButton8Click();
-    void ani_delay1Select();
-    void ani_delayChange();
+    void previewTimerTick();
+    void playPreviewButtonClick();
+    void stopPreviewButtonClick();
+    void delayListSelect();
+    void delayEditChange();
     void CycleTimesSelect();
 
     // The strip's eight buttons: which end, and how many at most.
-    void ZUPButton3Click();
-    void ZUPButton9Click();
-    void ZUPButton4Click();
-    void ZUPButton10Click();
-    void ZUPButton5Click();
-    void ZUPButton11Click();
-    void ZUPButton6Click();
-    void ZUPButton12Click();
+    void addStartFrameButtonClick();
+    void addTenStartFramesButtonClick();
+    void removeStartFrameButtonClick();
+    void removeTenStartFramesButtonClick();
+    void addEndFrameButtonClick();
+    void addTenEndFramesButtonClick();
+    void removeEndFrameButtonClick();
+    void removeTenEndFramesButtonClick();
 
     // What extraction leaves the window for a new job: strip, preview, timer, cycle, count.
     void PrepareForNewJob();
 
-    // The start and close buttons (run_form_output.cpp).
-    void ZUPButton1Click();
-    void ZUPButton2Click();
+    // The start and close buttons (output_window_run.cpp).
+    void startButtonClick();
+    void closeButtonClick();
     // The run: checks, frames, the file or files, the closing question.
     void GenerateOutput();
     // The gauge and its caption for the run's progress.
@@ -216,7 +216,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The layout, one part of the window at a time (run_form_layout.cpp).
+    // The layout, one part of the window at a time (output_window_layout.cpp).
     void buildLayout();
     void buildDestination();
     void buildFormat();

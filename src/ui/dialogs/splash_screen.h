@@ -5,13 +5,13 @@
 #include <QTimer>
 
 // The splash: fades in, holds, fades out and closes itself; a click shortens it.
-class Tlogo_flash : public QDialog {
+class SplashScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit Tlogo_flash(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 
-    QTimer Timer1; // 30 ms fade step
-    QTimer Timer2; // 2000 ms hold
+    QTimer fadeTimer; // 30 ms fade step
+    QTimer holdTimer; // 2000 ms hold
     int Level = 0;
     bool FadingOut = false;
 
@@ -19,11 +19,11 @@ public:
     int opacityByte() const { return opacityByte_; }
 
     void FormShow();
-    void Timer1Timer();
-    void Timer2Timer();
+    void fadeTimerTick();
+    void holdTimerTimeout();
     // A press and the release that follows run the same step.
-    void Image1MouseDown();
-    void Image1MouseUp();
+    void pictureMouseDown();
+    void pictureMouseUp();
 
 protected:
     void showEvent(QShowEvent* event) override;

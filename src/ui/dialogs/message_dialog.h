@@ -18,11 +18,11 @@ extern uint8_t DialogYesToAll;  // Yes all
 extern uint8_t DialogCancelled; // Cancel
 
 // The skinned message dialog, created once at start-up and shown modally for every message.
-class Tsure_Form : public QDialog {
+class MessageDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Tsure_Form(QWidget* parent = nullptr);
+    explicit MessageDialog(QWidget* parent = nullptr);
 
     // Left = caller left + caller width / 2 - dialog width / 2 (integers); the top likewise.
     void CentreOver(const QWidget* caller);
@@ -31,13 +31,13 @@ public:
     // DialogMessage, and the error mark for a notice with OK alone (mode 1).
     void FormActivate();
 
-    TZUPImage* Image1;
-    HintLabel* Label1;
+    TZUPImage* background;
+    HintLabel* messageLabel;
     TZUPImage* OK_button;
     TZUPImage* cancel_button;
     TZUPImage* YESALL_button;
     TZUPImage* NO_button;
-    TZUPButton* ZUPButton2;
+    TZUPButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,7 +45,7 @@ protected:
 private:
     void buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled);
 
-    QImage sheet_;          // main_button3
+    QImage sheet_;          // dialogButtonSprites
     QImage notice_, error_; // the backgrounds with their marks
 };
 
@@ -55,6 +55,6 @@ QString DialogFileName(const QString& fileName);
 // The calling sequence: sets DialogMode and DialogMessage, centres the dialog over the caller
 // and shows it modally through the prompt seam; the caller then reads the flags. When the
 // message names a file too long to show whole (see DialogFileName), pass its full name: it is
-// Label1's tooltip while the dialog is open.
-void ShowSureForm(Tsure_Form& form, QWidget* caller, int32_t mode, const QString& message,
-                  const QString& fileName = {});
+// messageLabel's tooltip while the dialog is open.
+void ShowMessageDialog(MessageDialog& form, QWidget* caller, int32_t mode, const QString& message,
+                       const QString& fileName = {});
