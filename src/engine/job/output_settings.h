@@ -78,7 +78,7 @@ struct OutputSettings {
     int Threads = 0;
 };
 
-// The still formats' writer and options (section E of the output). Not for AnimatedGif.
+// The still formats' writer and options. Not for AnimatedGif.
 ImageFormat StillImageFormat(OutputFormat format);
 WriteOptions StillWriteOptions(const OutputSettings& settings);
 
