@@ -460,6 +460,10 @@ TEST(CommandLine, DamagedInputIsWrittenAndTold) {
 
 // Running out of memory is a typed outcome with its own message and exit 1, never an abort.
 TEST(CommandLine, RunningOutOfMemoryIsTold) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve their shadow memory up front, which no address-space limit allows.
+    GTEST_SKIP() << "an address-space limit leaves a sanitized program no room to start";
+#endif
     TempDir dir;
     // "Best Quality" keeps about 890 MB of frames here, under its own 1 GiB limit but far
     // above what the process may have.
