@@ -29,10 +29,13 @@ struct Outcome {
     std::string errors; // standard error
 };
 
-// Runs the program with stdin closed to a non-terminal, in the given folder.
-Outcome Lumaflip(const std::string& arguments, const std::string& folder) {
-    const std::string command = "cd " + ShellQuote(folder) + " && " + ShellQuote(LUMAFLIP_CLI) +
-                                " " + arguments + " 2>&1 >/dev/null </dev/null";
+// Runs the program with stdin closed to a non-terminal, in the given folder. `shell` comes before
+// it on the command line: a limit or a variable of its environment.
+Outcome Lumaflip(const std::string& arguments, const std::string& folder,
+                 const std::string& shell = "") {
+    const std::string command = "cd " + ShellQuote(folder) + " && " + shell +
+                                ShellQuote(LUMAFLIP_CLI) + " " + arguments +
+                                " 2>&1 >/dev/null </dev/null";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -467,19 +470,10 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
     TempDir dir;
     // "Best Quality" keeps about 890 MB of frames here, under its own 1 GiB limit but far
     // above what the process may have.
-    const std::string command = "cd " + ShellQuote(dir.path().string()) +
-                                " && ulimit -v 700000 && " + ShellQuote(LUMAFLIP_CLI) + " " +
-                                Clip("h264_300.mp4") +
-                                " -o big.gif --fps 20 --width 1280 --quiet 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string errors;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
-    EXPECT_EQ(errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << errors;
+    const Outcome o = Lumaflip(Clip("h264_300.mp4") + " -o big.gif --fps 20 --width 1280 --quiet",
+                               dir.path().string(), "ulimit -v 700000 && ");
+    EXPECT_EQ(o.code, 1) << o.errors;
+    EXPECT_EQ(o.errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << o.errors;
     EXPECT_EQ(dir.entries(), 0u);
 }
 
@@ -487,19 +481,10 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
 // its reason, and nothing is left.
 TEST(CommandLine, AnimationWithoutATemporaryFolderFailsCleanly) {
     TempDir dir;
-    const std::string command = "cd " + ShellQuote(dir.path().string()) +
-                                " && TMPDIR=/nonexistent " + ShellQuote(LUMAFLIP_CLI) + " " +
-                                Clip("h264.mp4") +
-                                " -o a.gif --gif-quality windows256 --quiet 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string errors;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << errors;
-    EXPECT_EQ(WEXITSTATUS(status), 4) << errors;
-    EXPECT_EQ(errors, "lumaflip: 1 file could not be written: Cannot keep the frames in the "
-                      "temporary folder: No such file or directory\n");
+    const Outcome o = Lumaflip(Clip("h264.mp4") + " -o a.gif --gif-quality windows256 --quiet",
+                               dir.path().string(), "TMPDIR=/nonexistent ");
+    EXPECT_EQ(o.code, 4) << o.errors;
+    EXPECT_EQ(o.errors, "lumaflip: 1 file could not be written: Cannot keep the frames in the "
+                        "temporary folder: No such file or directory\n");
     EXPECT_EQ(dir.entries(), 0u);
 }
