@@ -32,6 +32,21 @@ std::optional<FolderId> IdentifyFolder(const std::string& path) {
 
 namespace {
 
+// Removes `name` from the open folder `fd`; a folder exactly when `wantFolder` (a link never
+// counts as one).
+RemovalResult RemoveNameAt(int fd, const std::string& name, bool wantFolder) {
+    struct stat info {};
+    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? RemovalResult{Removal::Missing, {}}
+                               : RemovalResult{Removal::Failed, std::strerror(errno)};
+    if (S_ISDIR(info.st_mode) != wantFolder)
+        return {wantFolder ? Removal::Failed : Removal::Folder,
+                wantFolder ? "it is not a folder" : "it is a folder"};
+    if (::unlinkat(fd, name.c_str(), wantFolder ? AT_REMOVEDIR : 0) != 0)
+        return {Removal::Failed, std::strerror(errno)};
+    return {Removal::Removed, {}};
+}
+
 // Removes what `path` names through a descriptor of its folder, when that folder is still
 // `folder` and the entry is a folder exactly when `wantFolder` (a link never counts as one).
 RemovalResult RemoveEntryIn(const FolderId& folder, const std::string& path, bool wantFolder) {
@@ -44,18 +59,11 @@ RemovalResult RemoveEntryIn(const FolderId& folder, const std::string& path, boo
         if (errno == ENOENT || errno == ENOTDIR) return {Removal::Missing, {}};
         return {Removal::Failed, std::strerror(errno)};
     }
-    RemovalResult result{Removal::Removed, {}};
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != folder)
-        result = {Removal::Failed, "its folder was replaced after it was checked"};
-    else if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        result = errno == ENOENT ? RemovalResult{Removal::Missing, {}}
-                                 : RemovalResult{Removal::Failed, std::strerror(errno)};
-    else if (S_ISDIR(info.st_mode) != wantFolder)
-        result = {wantFolder ? Removal::Failed : Removal::Folder,
-                  wantFolder ? "it is not a folder" : "it is a folder"};
-    else if (::unlinkat(fd, name.c_str(), wantFolder ? AT_REMOVEDIR : 0) != 0)
-        result = {Removal::Failed, std::strerror(errno)};
+    const RemovalResult result =
+        ::fstat(fd, &info) != 0 || FolderId{info.st_dev, info.st_ino} != folder
+            ? RemovalResult{Removal::Failed, "its folder was replaced after it was checked"}
+            : RemoveNameAt(fd, name, wantFolder);
     ::close(fd);
     return result;
 }
@@ -105,16 +113,7 @@ RemovalResult OpenFolder::Remove(const std::string& relative, bool wantFolder) c
         }
         name = relative.substr(slash + 1);
     }
-    RemovalResult result{Removal::Removed, {}};
-    struct stat info {};
-    if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        result = errno == ENOENT ? RemovalResult{Removal::Missing, {}}
-                                 : RemovalResult{Removal::Failed, std::strerror(errno)};
-    else if (S_ISDIR(info.st_mode) != wantFolder)
-        result = {wantFolder ? Removal::Failed : Removal::Folder,
-                  wantFolder ? "it is not a folder" : "it is a folder"};
-    else if (::unlinkat(fd, name.c_str(), wantFolder ? AT_REMOVEDIR : 0) != 0)
-        result = {Removal::Failed, std::strerror(errno)};
+    const RemovalResult result = RemoveNameAt(fd, name, wantFolder);
     if (owned >= 0) ::close(owned);
     return result;
 }
