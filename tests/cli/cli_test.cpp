@@ -385,6 +385,11 @@ bool ChangedAfter(const fs::path& file, const timespec& when) {
 // over its target after the signal, no temporary file left, also after a second signal. A
 // temporary file a killed run left for the same target goes with the next run.
 TEST(CommandLine, SignalsStopWithoutReplacingAndLeaveNoTemporary) {
+#if defined(__SANITIZE_THREAD__)
+    // The stop is a matter of one thread and its signal handler; under the thread checker each
+    // full-size run takes minutes, and the other builds run this test.
+    GTEST_SKIP() << "too slow under ThreadSanitizer; the other builds run it";
+#endif
     struct Case {
         const char* what;
         std::string target;
