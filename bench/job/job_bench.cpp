@@ -31,15 +31,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 void Shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) {
@@ -51,37 +47,6 @@ void Shell(const std::string& command) {
 std::string Env(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
-}
-
-struct Measure {
-    double wall = 0, cpu = 0;
-    long peakKb = 0;
-};
-
-// Runs a shell command as a child and measures it alone: wall time, its CPU time (user and
-// system, its threads and children included) and the largest peak resident memory among its
-// processes. The caller must be small when it forks: the child's peak starts at its size.
-Measure Run(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", ("(" + command + ") </dev/null").c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    Measure m;
-    m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-            usage.ru_stime.tv_usec / 1e6;
-    m.peakKb = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
-        std::exit(1);
-    }
-    return m;
 }
 
 double Median(std::vector<double> v) {

@@ -7,39 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_process.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Quote(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// The child's peak resident memory in MB; exits on a failed command.
-double PeakMb(const std::string& command) {
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", ("exec " + command + " </dev/null").c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
-        std::exit(1);
-    }
-    return usage.ru_maxrss / 1024.0;
-}
-
-} // namespace
 
 int main() {
     const fs::path dir =
@@ -70,7 +42,7 @@ int main() {
         for (int i = 0; i < 2; ++i) {
             std::string command = tool.command;
             command.replace(command.find("END"), 3, i == 0 ? "6" : "24");
-            peak[i] = PeakMb(command);
+            peak[i] = Run(command).peakKb / 1024.0;
         }
         std::printf("%-40s %10.1f %10.1f %7.2fx\n", tool.name, peak[0], peak[1], peak[1] / peak[0]);
     }
