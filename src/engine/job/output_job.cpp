@@ -231,7 +231,9 @@ private:
     bool inputEnded_ = false; // the decoding ran out of pictures, not of frames to write
     // Numbered files answered No before the run: they are not written.
     std::vector<bool> keep_;
-    // Stills queued when the run stops are dropped rather than written.
+    // Stills queued when memory runs out are dropped rather than written. A stop lets the few
+    // in flight finish, so what was named before it is kept; a signal's stop is kept out of the
+    // target by StopReplacing.
     std::shared_ptr<std::atomic<bool>> halted_ = std::make_shared<std::atomic<bool>>(false);
     int64_t undecodableAtStart_ = 0;
     int frameWidth_ = 0; // fixed by the first picture
@@ -359,7 +361,7 @@ OutputResult OutputRun::Run() {
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
     }
-    if (stopped_ || outOfMemory_) halted_->store(true);
+    if (outOfMemory_) halted_->store(true);
     stills_.Finish();
     result_.PicturesUndecodable = source_.UndecodablePictures() - undecodableAtStart_;
     if (inputEnded_ && result_.FramesReached < framesToWrite_ &&
