@@ -180,7 +180,7 @@ void TAnimatedGif::AddExtensions(int index) {
         frame.Extensions.Add(std::move(loop));
     }
     auto control = std::make_unique<TGIFGraphicControlExtension>(&frame);
-    control->SetDelay(GifDelayHundredths(settings_.DelayText));
+    control->SetDelay(SpeedPlanOf(settings_).DelayHundredths);
     frame.Extensions.Add(std::move(control));
 }
 

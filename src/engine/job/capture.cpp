@@ -16,7 +16,12 @@ bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectN
         return false;
     }
     copy.setFormat(PixelFormat::Bgr24);
-    const PictureSize size = DisplaySizeOf(source, copy.width(), copy.height());
+    PictureSize size = DisplaySizeOf(source, copy.width(), copy.height());
+    if (!request.Crop.Empty()) {
+        copy = CropPicture(
+            copy, ScaleCrop(request.Crop, size.Width, size.Height, copy.width(), copy.height()));
+        size = {request.Crop.Width, request.Crop.Height};
+    }
     picture = Resample(copy, request.Width > 0 ? request.Width : size.Width,
                        request.Height > 0 ? request.Height : size.Height, request.Filter);
     if (letEventsRun) letEventsRun();

@@ -5,6 +5,7 @@
 
 #include "core/bitmap.h"
 #include "engine/effects/effect_operations.h"
+#include "engine/video/crop.h"
 #include "engine/video/video_source.h"
 #include "engine/video/video_state.h"
 #include "imaging/image_writer.h"
@@ -43,6 +44,9 @@ struct CaptureRequest {
     int Height = 0; // and height
     ResampleFilter Filter = ResampleFilter::Lanczos3;
     std::string EffectName = "None";
+    // Cut from the upright picture, in the pixels of its display size, before the resize; a
+    // size of 0 above then keeps the crop's.
+    CropRect Crop;
 };
 
 // The picture as it will be saved: the source's current picture at 24 bits, upright, resampled to

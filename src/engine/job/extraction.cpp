@@ -1,5 +1,6 @@
 #include "engine/job/extraction.h"
 
+#include "engine/video/crop.h"
 #include "engine/video/thumbnail.h"
 
 ExtractionResult ExtractFrames(TVideoSource& source, const JobSettings& job, TFrameList& list,
@@ -25,7 +26,19 @@ ExtractionResult ExtractFrames(TVideoSource& source, const JobSettings& job, TFr
         std::optional<Sample> sample = sampler.Next(onPicture);
         if (!sample) break;
         FrameEntry entry;
-        GrabThumbnail(source, entry, true);
+        if (job.Crop.Empty()) {
+            GrabThumbnail(source, entry, true);
+        } else {
+            // The strip shows what will be written: the crop alone.
+            source.SetOutputBits(32);
+            Bitmap picture;
+            source.CopyPictureTo(picture); // a failed copy leaves a black picture, as uncropped
+            if (!picture.empty())
+                picture =
+                    CropPicture(picture, ScaleCrop(job.Crop, job.SourceWidth, job.SourceHeight,
+                                                   picture.width(), picture.height()));
+            DrawThumbnail(entry.Thumbnail, picture);
+        }
         list.Append(std::move(entry));
         if (sample->Phase == SamplePhase::LeadIn) ++leadIn;
         if (sample->Phase == SamplePhase::Range) lastInRange = sample->Index;

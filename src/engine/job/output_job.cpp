@@ -20,8 +20,10 @@
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
 #include "engine/job/ordered_tasks.h"
+#include "engine/job/picture_spool.h"
 #include "engine/job/sampler.h"
 #include "engine/job/tv_wall.h"
+#include "engine/video/crop.h"
 #include "engine/video/video_state.h"
 #include "imaging/image_error.h"
 #include "imaging/resample.h"
@@ -147,6 +149,11 @@ public:
           cb_(callbacks), numbered_(WritesNumberedFiles(settings.Format, job.TVWall)),
           rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
           space_(std::max(job.Space, 0)),
+          // A grid has no playing order, and only an animation has a speed.
+          order_(job.TVWall ? FrameOrder::Forward : settings.Order),
+          keepEvery_(settings.Format == OutputFormat::AnimatedGif && !job.TVWall
+                         ? SpeedPlanOf(settings).KeepEvery
+                         : 1),
           stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome); }) {
         // The strip may be edited while the run lets events run: it writes the selection it
         // started with.
@@ -201,6 +208,10 @@ private:
         }
     }
     bool Prepare(Bitmap& picture);
+    bool TakePicture();
+    bool WriteNumbered(int64_t index, const Bitmap* prepared);
+    bool AddPicture(Bitmap& picture);
+    void Replay();
     void WriteStill(Bitmap picture, const std::string& path);
     void AddToOneFile(Bitmap picture);
     void WriteOneFile();
@@ -216,13 +227,17 @@ private:
     const OutputCallbacks& cb_;
     const bool numbered_;
     const int rows_, cols_, space_;
+    const FrameOrder order_;
+    const int64_t keepEvery_;
     bool haveList_ = false;
     std::vector<bool> selected_;
     int64_t selectedCount_ = 0;
     int64_t lastSelected_ = -1;
 
     OutputResult result_;
-    int64_t framesToWrite_ = 0;
+    int64_t picturesToTake_ = 0; // selected (or expected) pictures of the range
+    int64_t framesToWrite_ = 0;  // frames of the animation or stills: kept and in order
+    int64_t taken_ = 0;          // pictures kept at the speed
     bool yesToAll_ = false;
     bool stopped_ = false;
     bool cancelled_ = false;
@@ -241,6 +256,8 @@ private:
     OrderedTasks<WriteOutcome> stills_;
     std::unique_ptr<TAnimatedGif> gif_;
     std::unique_ptr<TMontage> montage_;
+    // The pictures of a reordered run, until they are all in.
+    std::unique_ptr<PictureSpool> ordered_;
 };
 
 bool OutputRun::CheckDestination() {
@@ -312,9 +329,13 @@ bool OutputRun::CheckTargets() {
 
 // The size the pictures will have before any is decoded: the output size, or the source's.
 bool OutputRun::CheckSizes() {
-    const int w = job_.OutputWidth > 0 ? job_.OutputWidth : job_.SourceWidth;
-    const int h = job_.OutputHeight > 0 ? job_.OutputHeight : job_.SourceHeight;
-    std::string refusal;
+    const int w = job_.OutputWidth > 0 ? job_.OutputWidth : job_.CroppedWidth();
+    const int h = job_.OutputHeight > 0 ? job_.OutputHeight : job_.CroppedHeight();
+    std::string refusal = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
+    if (!refusal.empty()) {
+        result_.Message = refusal;
+        return false;
+    }
     if (job_.TVWall) {
         refusal = MontageRefusal(
             MontageSizeOf(std::max(w, 1), std::max(h, 1), rows_, cols_, space_), settings_.Format);
@@ -335,8 +356,9 @@ OutputResult OutputRun::Run() {
     if (!CheckDestination()) return refuse(OutputOutcome::Refused);
 
     const SamplingPlan plan = MakeSamplingPlan(job_);
-    framesToWrite_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
-    if (job_.TVWall) framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{rows_} * cols_);
+    picturesToTake_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
+    if (job_.TVWall) picturesToTake_ = std::min<int64_t>(picturesToTake_, int64_t{rows_} * cols_);
+    framesToWrite_ = PlaybackLength(KeptPictures(picturesToTake_, keepEvery_), order_);
     if (framesToWrite_ <= 0) {
         result_.Message = kNothingSelectedMessage;
         return refuse(OutputOutcome::NothingSelected);
@@ -347,24 +369,31 @@ OutputResult OutputRun::Run() {
     // Nothing is left to write: every target exists and is kept.
     if (result_.FilesSkipped >= (numbered_ ? framesToWrite_ : 1)) return result_;
     result_.RangeEndUs = job_.EndUs;
-    result_.PicturesExpected = framesToWrite_;
+    result_.PicturesExpected = picturesToTake_;
     undecodableAtStart_ = source_.UndecodablePictures();
 
     source_.SetOutputBits(24); // the preview sets its own depth before each of its copies
     source_.SetUpright(true);
     FrameSampler sampler(source_, plan);
     sampler.Start();
-    Report("Frames", 0, framesToWrite_);
+    Report("Frames", 0, picturesToTake_);
     Pump();
     try {
+        if (order_ != FrameOrder::Forward) ordered_ = std::make_unique<PictureSpool>();
         FrameLoop(sampler);
+        if (!stopped_ && !cancelled_ && !refused_ && !outOfMemory_) Replay();
+    } catch (const FileError& e) {
+        // The spool of a reordered run could not be made or written: nothing can be.
+        Count(numbered_ ? std::string() : naming_.OneFileName(), e.what());
+        gif_.reset();
+        ordered_.reset();
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
     }
     if (outOfMemory_) halted_->store(true);
     stills_.Finish();
     result_.PicturesUndecodable = source_.UndecodablePictures() - undecodableAtStart_;
-    if (inputEnded_ && result_.FramesReached < framesToWrite_ &&
+    if (inputEnded_ && result_.FramesReached < picturesToTake_ &&
         sampler.LastTimeUs() != kNoTimeUs &&
         sampler.LastTimeUs() + 2 * plan.FrameDurationUs < job_.EndUs)
         result_.InputEndUs = sampler.LastTimeUs();
@@ -393,7 +422,7 @@ OutputResult OutputRun::Run() {
 void OutputRun::FrameLoop(FrameSampler& sampler) {
     // Without a frame list the count is only expected: the range decides where the run ends.
     const int64_t cells = int64_t{rows_} * cols_;
-    const int64_t limit = haveList_ ? framesToWrite_ : job_.TVWall ? cells : INT64_MAX;
+    const int64_t limit = haveList_ ? picturesToTake_ : job_.TVWall ? cells : INT64_MAX;
     auto onPicture = [&](int64_t) {
         Pump();
         return !StopRequested();
@@ -423,53 +452,9 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         }
 
         if (refused_) return;
-        const int64_t index = result_.FramesReached++;
-        if (numbered_) {
-            const std::string path = naming_.NumberedName(index, framesToWrite_);
-            NameBuilt(path);
-            if (index >= static_cast<int64_t>(keep_.size()) &&
-                (SameFile(path, job_.FileName) || !ReplaceableOrMissing(path))) {
-                result_.Message = SameFile(path, job_.FileName)
-                                      ? IsInputMessage(path)
-                                      : "\"" + path + "\" exists and is not a regular file";
-                result_.DestinationRefused = true;
-                refused_ = true;
-                return;
-            }
-            bool write = true;
-            if (index < static_cast<int64_t>(keep_.size())) {
-                write = keep_[static_cast<size_t>(index)];
-            } else if (!yesToAll_ && Exists(path)) {
-                switch (Ask(path)) {
-                case OverwriteAnswer::Cancel:
-                    ++result_.FilesSkipped;
-                    cancelled_ = true;
-                    return;
-                case OverwriteAnswer::No:
-                    ++result_.FilesSkipped;
-                    write = false;
-                    break;
-                case OverwriteAnswer::YesToAll: yesToAll_ = true; break;
-                case OverwriteAnswer::Yes: break;
-                }
-            }
-            Bitmap picture;
-            if (write && Prepare(picture)) WriteStill(std::move(picture), path);
-        } else {
-            Bitmap picture;
-            try {
-                if (Prepare(picture)) AddToOneFile(std::move(picture));
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception& e) {
-                // The animation's scratch file could not be made or written: it fails whole.
-                Count(naming_.OneFileName(), e.what());
-                gif_.reset();
-                return;
-            }
-            if (refused_ || (montage_ && montage_->Full())) return;
-        }
-        Report("Frames", result_.FramesReached, framesToWrite_);
+        // A speed that leaves pictures out takes the first and every keepEvery_-th after it.
+        if (result_.FramesReached++ % keepEvery_ == 0 && !TakePicture()) return;
+        Report("Frames", result_.FramesReached, picturesToTake_);
         if (StopRequested()) {
             stopped_ = true;
             return;
@@ -478,15 +463,120 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
     }
 }
 
+// The source's current picture, written at once or kept for the reordering. False ends the run.
+bool OutputRun::TakePicture() {
+    const int64_t index = taken_++;
+    if (ordered_) {
+        Bitmap picture;
+        if (!Prepare(picture)) picture = Bitmap();
+        ordered_->Put(picture);
+        return true;
+    }
+    if (numbered_) return WriteNumbered(index, nullptr);
+    Bitmap picture;
+    if (Prepare(picture) && !AddPicture(picture)) return false;
+    return !refused_ && !(montage_ && montage_->Full());
+}
+
+// The still at this place of the numbering: its name checked, asked about when it exists and
+// not asked before, then written from the prepared picture or the source's current one. False
+// ends the run.
+bool OutputRun::WriteNumbered(int64_t index, const Bitmap* prepared) {
+    const std::string path = naming_.NumberedName(index, framesToWrite_);
+    NameBuilt(path);
+    if (index >= static_cast<int64_t>(keep_.size()) &&
+        (SameFile(path, job_.FileName) || !ReplaceableOrMissing(path))) {
+        result_.Message = SameFile(path, job_.FileName)
+                              ? IsInputMessage(path)
+                              : "\"" + path + "\" exists and is not a regular file";
+        result_.DestinationRefused = true;
+        refused_ = true;
+        return false;
+    }
+    bool write = true;
+    if (index < static_cast<int64_t>(keep_.size())) {
+        write = keep_[static_cast<size_t>(index)];
+    } else if (!yesToAll_ && Exists(path)) {
+        switch (Ask(path)) {
+        case OverwriteAnswer::Cancel:
+            ++result_.FilesSkipped;
+            cancelled_ = true;
+            return false;
+        case OverwriteAnswer::No:
+            ++result_.FilesSkipped;
+            write = false;
+            break;
+        case OverwriteAnswer::YesToAll: yesToAll_ = true; break;
+        case OverwriteAnswer::Yes: break;
+        }
+    }
+    if (!write) return true;
+    if (prepared) {
+        // One that could not be prepared was counted when it came.
+        if (!prepared->empty()) WriteStill(*prepared, path);
+        return true;
+    }
+    Bitmap picture;
+    if (Prepare(picture)) WriteStill(std::move(picture), path);
+    return true;
+}
+
+// Into the animation or the grid. False when the animation's scratch file failed: it fails
+// whole, and the run ends.
+bool OutputRun::AddPicture(Bitmap& picture) {
+    try {
+        AddToOneFile(std::move(picture));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        Count(naming_.OneFileName(), e.what());
+        gif_.reset();
+        return false;
+    }
+    return true;
+}
+
+// A reordered run writes once every picture is in: the stills by their place in the order,
+// the animation's frames in that order.
+void OutputRun::Replay() {
+    if (!ordered_) return;
+    const std::vector<int64_t> sequence = PlaybackOrder(ordered_->Count(), order_);
+    for (size_t place = 0; place < sequence.size(); ++place) {
+        if (StopRequested()) {
+            stopped_ = true;
+            return;
+        }
+        Bitmap picture = ordered_->Get(sequence[place]);
+        if (numbered_) {
+            if (!WriteNumbered(static_cast<int64_t>(place), &picture)) return;
+        } else if (!picture.empty() && !AddPicture(picture)) {
+            return;
+        }
+        Pump();
+    }
+}
+
 // A picture that cannot be prepared is abandoned; a numbered file then counts as failed.
 bool OutputRun::Prepare(Bitmap& picture) {
     try {
         if (!source_.CopyPictureTo(picture)) throw ImageError(source_.LastError());
         picture.setFormat(PixelFormat::Bgr24);
+        const PictureSize shown = DisplaySizeOf(source_, picture.width(), picture.height());
         if (frameWidth_ == 0) {
-            const PictureSize shown = DisplaySizeOf(source_, picture.width(), picture.height());
-            frameWidth_ = job_.OutputWidth > 0 ? job_.OutputWidth : shown.Width;
-            frameHeight_ = job_.OutputHeight > 0 ? job_.OutputHeight : shown.Height;
+            const bool cropped = !job_.Crop.Empty();
+            frameWidth_ = job_.OutputWidth > 0 ? job_.OutputWidth
+                          : cropped            ? job_.Crop.Width
+                                               : shown.Width;
+            frameHeight_ = job_.OutputHeight > 0 ? job_.OutputHeight
+                           : cropped             ? job_.Crop.Height
+                                                 : shown.Height;
+        }
+        if (!job_.Crop.Empty()) {
+            // The crop counts in the size the picture is shown at; the stored one may differ.
+            const int shownWidth = job_.SourceWidth > 0 ? job_.SourceWidth : shown.Width;
+            const int shownHeight = job_.SourceHeight > 0 ? job_.SourceHeight : shown.Height;
+            picture = CropPicture(picture, ScaleCrop(job_.Crop, shownWidth, shownHeight,
+                                                     picture.width(), picture.height()));
         }
         // The decoded picture decides, not what the stream claimed at open.
         if (picture.width() != frameWidth_ || picture.height() != frameHeight_)

@@ -117,3 +117,13 @@ int PreviewIntervalMs(const std::string& delayText) {
     const int64_t ms = std::clamp<int64_t>(RoundHalfEven(d * 1000), 0, 3600000);
     return ms == 0 ? 30 : static_cast<int>(ms);
 }
+
+SpeedPlan SpeedPlanOf(const OutputSettings& settings) {
+    return PlanSpeed(GifDelayHundredths(settings.DelayText), settings.Speed);
+}
+
+int PreviewIntervalMs(const std::string& delayText, double speed) {
+    if (speed == 1) return PreviewIntervalMs(delayText);
+    const int delay = PlanSpeed(GifDelayHundredths(delayText), speed).DelayHundredths;
+    return delay == 0 ? 30 : delay * 10;
+}

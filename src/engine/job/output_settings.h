@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "engine/job/frame_order.h"
 #include "gif/gif_kinds.h"
 #include "imaging/image_writer.h"
 
@@ -76,6 +77,10 @@ struct OutputSettings {
     std::optional<RgbColor> IconTransparent; // "TranspColor " with the swatch's colour
     // Threads for the animation's per-frame work; 0 uses every core. The file is the same.
     int Threads = 0;
+    // The animation's speed (kSlowestSpeed .. kFastestSpeed) and the order of the pictures, for
+    // the animation and the numbering of stills. Neither is kept in "Setup.ini".
+    double Speed = 1;
+    FrameOrder Order = FrameOrder::Forward;
 };
 
 // The still formats' writer and options. Not for AnimatedGif.
@@ -91,6 +96,10 @@ uint16_t GifDelayHundredths(const std::string& delayText);
 std::string NormalizedDelayText(const std::string& delayText);
 // The preview's tick: Round(d x 1000) ms, 0.05 s for an unreadable delay, 30 ms instead of 0.
 int PreviewIntervalMs(const std::string& delayText);
+// The animation's delay and the pictures it keeps at the settings' speed.
+SpeedPlan SpeedPlanOf(const OutputSettings& settings);
+// The preview's tick at a speed: the delay the animation gets, in ms (30 instead of 0).
+int PreviewIntervalMs(const std::string& delayText, double speed);
 
 // Messages of the run, exactly as shown.
 inline constexpr const char* kSelectFolderMessage = "          Please select output folder!";

@@ -1,5 +1,7 @@
 #include "engine/job/preview_cycle.h"
 
+#include <algorithm>
+
 namespace {
 
 // Passes before the preview stops, by item of the cycle list; 0 never stops.
@@ -9,6 +11,35 @@ int32_t PassesOf(int cycleTimes) {
 }
 
 } // namespace
+
+TPreviewCycle::Tick TPreviewCycle::AdvanceThrough(const std::vector<int64_t>& sequence,
+                                                  int cycleTimes) {
+    Tick tick;
+    if (Position < 0) Position = 0;
+    if (Position < static_cast<int64_t>(sequence.size())) {
+        tick.Draw = sequence[static_cast<size_t>(Position++)];
+        return tick;
+    }
+    Position = 0;
+    const int32_t passes = PassesOf(cycleTimes);
+    if (passes > 0 && ++Passes >= passes) {
+        Passes = 0;
+        tick.Stop = true;
+    }
+    return tick;
+}
+
+std::vector<int64_t> PreviewSequence(const TFrameList& list, FrameOrder order, int64_t keepEvery) {
+    std::vector<int64_t> selected;
+    int64_t seen = 0;
+    for (int64_t i = 0; i < list.Count(); ++i)
+        if (list.IsSelected(i) && seen++ % std::max<int64_t>(keepEvery, 1) == 0)
+            selected.push_back(i);
+    std::vector<int64_t> sequence;
+    for (int64_t place : PlaybackOrder(static_cast<int64_t>(selected.size()), order))
+        sequence.push_back(selected[static_cast<size_t>(place)]);
+    return sequence;
+}
 
 TPreviewCycle::Tick TPreviewCycle::Advance(const TFrameList& list, int cycleTimes) {
     Tick tick;

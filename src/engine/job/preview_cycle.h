@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/job/frame_list.h"
+#include "engine/job/frame_order.h"
 
 // The small looping animation of the selected frames. Each tick steps past the current entry
 // and shows the next selected one; stepping off the list ends a pass, which shows nothing and,
@@ -18,7 +20,14 @@ public:
         bool Stop = false; // the last pass of a finite choice has ended
     };
     Tick Advance(const TFrameList& list, int cycleTimes);
+    // The same through a sequence of entries (a reordered or faster animation): each tick shows
+    // the next, and the tick after the last ends the pass.
+    Tick AdvanceThrough(const std::vector<int64_t>& sequence, int cycleTimes);
 
     // A new job or an edited selection: the next tick starts from the front.
     void Rewind() { Position = 0; }
 };
+
+// The selected entries as the animation will play them: the first and every keepEvery-th after
+// it, in the order.
+std::vector<int64_t> PreviewSequence(const TFrameList& list, FrameOrder order, int64_t keepEvery);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/video/crop.h"
 #include "engine/video/video_state.h"
 
 // What a conversion takes from the main window, read once when the run starts so that a change
@@ -28,6 +29,12 @@ struct JobSettings {
     int32_t Space = 8;
     std::string EffectName = "None";
     int64_t OpenBytePosition = -1;
+    // Where the upright picture is cut before it is resized, in SourceWidth x SourceHeight
+    // pixels; empty for the whole picture. The output size counts from what is left.
+    CropRect Crop;
+
+    int32_t CroppedWidth() const { return Crop.Empty() ? SourceWidth : Crop.Width; }
+    int32_t CroppedHeight() const { return Crop.Empty() ? SourceHeight : Crop.Height; }
 };
 
 // The video's part of the settings: file, range, rate, source size, estimate and byte

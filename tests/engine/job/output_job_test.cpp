@@ -598,3 +598,135 @@ TEST_F(OutputJobTest, SizeZeroIsTheDecodedPicturesOwn) {
             for (int x = 0; x < p.width(); ++x) levels.insert(p.pixel(x, y).g);
     EXPECT_EQ(levels, (std::set<uint8_t>{0, 255}));
 }
+
+// Four coloured quadrants, red green / blue grey, 64 x 48; turned a quarter, upright they are
+// 48 x 64. Each crop takes one quadrant; every pixel of the still must come from it.
+TEST_F(OutputJobTest, CropTakesPixelsFromItsPlaceInTheUprightPicture) {
+    struct Case {
+        const char* clip;
+        CropRect crop;
+        int outputWidth; // 0: the crop's own size
+        int width, height;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {"quad601.mp4", {34, 2, 28, 20}, 0, 28, 20, 0x30, 0xC0, 0x40},   // top right
+        {"quad601.mp4", {2, 26, 28, 20}, 14, 14, 10, 0x20, 0x40, 0xC0},  // bottom left, halved
+        {"quad601.mp4", {34, 26, 28, 20}, 0, 28, 20, 0xE0, 0xE0, 0xE0},  // bottom right
+        {"rotate90.mp4", {2, 2, 20, 28}, 0, 20, 28, 0x20, 0x40, 0xC0},   // top left
+        {"rotate90.mp4", {26, 34, 20, 28}, 0, 20, 28, 0x30, 0xC0, 0x40}, // bottom right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.clip) + " " + CropText(c.crop));
+        Open(c.clip, 0, 200000);
+        job.Crop = c.crop;
+        job.OutputWidth = c.outputWidth;
+        job.OutputHeight = c.outputWidth ? c.height : 0;
+        OutputSettings s = Format(OutputFormat::Bmp);
+        OutputCallbacks cb;
+        cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+        ASSERT_GE(Run(s, cb).FilesWritten, 1);
+        const std::string first = NamingForVideo(job.FileName, s).NumberedName(0, 2);
+        EXPECT_EQ(Identify(first), "BMP3 " + std::to_string(c.width) + " " +
+                                       std::to_string(c.height) + " DirectClass sRGB");
+        const std::vector<uint8_t> px = MagickPixels(first);
+        ASSERT_EQ(px.size(), static_cast<size_t>(c.width * c.height * 3));
+        int wrong = 0;
+        for (size_t i = 0; i < px.size(); i += 3)
+            wrong += std::abs(px[i] - c.r) > 12 || std::abs(px[i + 1] - c.g) > 12 ||
+                     std::abs(px[i + 2] - c.b) > 12;
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // A crop outside the picture is refused before anything is decoded.
+    job.Crop = {40, 0, 32, 24};
+    job.OutputWidth = job.OutputHeight = 0;
+    OutputResult r = Run(Format(OutputFormat::Bmp));
+    EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
+    EXPECT_EQ(r.Message, "the crop 32x24+40+0 does not fit inside the picture of 48 x 64 pixels");
+}
+
+// Reverse and boomerang number the stills in playing order and give the animation its frames
+// in that order; the turning pictures of a boomerang appear once.
+TEST_F(OutputJobTest, ReverseAndBoomerangReorderStillsAndFrames) {
+    Open("keyframes_2s.mp4", 0, 1000000); // 6 frames
+    ASSERT_EQ(frames.SelectedCount, 6);
+    auto stills = [&](FrameOrder order) {
+        OutputSettings s = Format(OutputFormat::Bmp);
+        s.Order = order;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().extension() == ".bmp") fs::remove(e.path());
+        OutputResult r = Run(s);
+        std::vector<std::string> files;
+        for (int64_t i = 0; i < r.FilesWritten; ++i)
+            files.push_back(
+                ReadText(NamingForVideo(job.FileName, s).NumberedName(i, r.FilesWritten)));
+        EXPECT_EQ(FilesIn(dir.path()).size(), files.size() + 1);
+        return files;
+    };
+    const std::vector<std::string> forward = stills(FrameOrder::Forward);
+    ASSERT_EQ(forward.size(), 6u);
+    EXPECT_NE(forward[0], forward[5]);
+    const std::vector<std::string> reverse = stills(FrameOrder::Reverse);
+    EXPECT_EQ(reverse, std::vector<std::string>(forward.rbegin(), forward.rend()));
+    const std::vector<std::string> boomerang = stills(FrameOrder::Boomerang);
+    ASSERT_EQ(boomerang.size(), 10u);
+    for (size_t i = 0; i < boomerang.size(); ++i)
+        EXPECT_EQ(boomerang[i], forward[PlaybackOrder(6, FrameOrder::Boomerang)[i]]) << i;
+
+    // A fixed palette without dither maps each frame alone, so the frames compare exactly.
+    auto animation = [&](FrameOrder order) {
+        OutputSettings s = Format(OutputFormat::AnimatedGif);
+        s.GifQuality = 1;
+        s.Dither = false;
+        s.Order = order;
+        OutputCallbacks cb;
+        cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+        EXPECT_EQ(Run(s, cb).FilesWritten, 1);
+        return DecodeGifFile(Out(".gif")).pictures;
+    };
+    const std::vector<Bitmap> ahead = animation(FrameOrder::Forward);
+    ASSERT_EQ(ahead.size(), 6u);
+    const std::vector<Bitmap> back = animation(FrameOrder::Reverse);
+    EXPECT_TRUE(back == std::vector<Bitmap>(ahead.rbegin(), ahead.rend()));
+    const std::vector<Bitmap> there = animation(FrameOrder::Boomerang);
+    ASSERT_EQ(there.size(), 10u);
+    for (size_t i = 0; i < there.size(); ++i)
+        EXPECT_TRUE(there[i] == ahead[PlaybackOrder(6, FrameOrder::Boomerang)[i]]) << i;
+}
+
+// The speed divides the delay and keeps the pictures, until the delay would fall below 2
+// hundredths: then fewer pictures are written at the delay that covers them.
+TEST_F(OutputJobTest, SpeedChangesDelaysThenThePictureCount) {
+    Open("keyframes_2s.mp4", 0, 1000000); // 6 frames
+    struct Case {
+        const char* delay;
+        double speed;
+        size_t frames;
+        int hundredths;
+    };
+    const Case cases[] = {
+        {"0.1", 2, 6, 5}, {"0.1", 0.5, 6, 20}, {"0.05", 4, 3, 2}, {"0.02", 3, 2, 2}, {"0", 4, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.delay << " at " << c.speed);
+        OutputSettings s = Format(OutputFormat::AnimatedGif);
+        s.GifQuality = 1;
+        s.DelayText = c.delay;
+        s.Speed = c.speed;
+        OutputCallbacks cb;
+        cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+        ASSERT_EQ(Run(s, cb).FilesWritten, 1);
+        DecodedGif gif = DecodeGifFile(Out(".gif"));
+        ASSERT_EQ(gif.pictures.size(), c.frames);
+        for (int d : gif.delays) EXPECT_EQ(d, c.hundredths);
+    }
+    // Stills keep every picture whatever the speed.
+    OutputSettings stills = Format(OutputFormat::Png);
+    stills.Speed = 4;
+    stills.DelayText = "0.02";
+    EXPECT_EQ(Run(stills).FilesWritten, 6);
+    EXPECT_EQ(PreviewIntervalMs("0.05", 4), 20);
+    EXPECT_EQ(PreviewIntervalMs("0.1", 0.5), 200);
+    EXPECT_EQ(PreviewIntervalMs("0", 2), 30);
+}
