@@ -41,6 +41,7 @@ void TCaptureControls::CAP_BUTTONClick() {
     request.Height = c_.pic_height->value();
     request.Filter = static_cast<ResampleFilter>(c_.resampleFilterList->currentIndex());
     request.EffectName = preview_.EffectName();
+    request.Crop = preview_.Crop;
     Bitmap picture;
     std::string message;
     if (!PrepareCapture(*c_.videoProbe, request, noise_, picture, message,

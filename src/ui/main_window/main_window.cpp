@@ -19,6 +19,7 @@
 #include "skin/skin.h"
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/converter_windows.h"
+#include "ui/main_window/crop_controls.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"

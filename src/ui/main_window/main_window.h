@@ -16,6 +16,7 @@
 class QAction;
 class QMenu;
 class TCaptureControls;
+class TCropControls;
 class TMarkerDrag;
 class TMouseHook;
 class TOpenVideo;
@@ -67,6 +68,7 @@ public:
     TOutputSizeControls& OutputSize() { return *outputSize_; }
     TOpenVideo& Opening() { return *open_; }
     TCaptureControls& Capture() { return *capture_; }
+    TCropControls& Cropping() { return *crop_; }
 
     // What a conversion takes from this window, read now.
     JobSettings ReadJobSettings() const;
@@ -145,6 +147,9 @@ private:
     std::unique_ptr<TOutputSizeControls> outputSize_;
     std::unique_ptr<TOpenVideo> open_;
     std::unique_ptr<TCaptureControls> capture_;
+    std::unique_ptr<TCropControls> crop_;
+    // The size "Original Size" stands for: the crop's, or the picture's.
+    void showCroppedSize();
     QPointer<EffectChooser> chooser_;
     QPointer<OutputWindow> output_;
     QPointer<ProgressWindow> progress_;

@@ -10,6 +10,7 @@
 #include "engine/effects/frame_effects.h"
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/converter_windows.h"
+#include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
@@ -34,6 +35,7 @@ void MainWindow::createFeatures() {
     outputSize_ = std::make_unique<TOutputSizeControls>(*this);
     open_ = std::make_unique<TOpenVideo>(*this, *this, *preview_, *range_, *outputSize_, dialog);
     capture_ = std::make_unique<TCaptureControls>(*this, *this, *preview_, dialog);
+    crop_ = std::make_unique<TCropControls>(*this, *preview_);
 }
 
 void MainWindow::connectVideoHandlers() {
@@ -45,9 +47,9 @@ void MainWindow::connectVideoHandlers() {
     connect(PREV_BUTTON, &TZUPButton::OnClick, this, [this] { playback_->PREV_BUTTONClick(); });
     connect(NEXT_BUTTON, &TZUPButton::OnClick, this, [this] { playback_->NEXT_BUTTONClick(); });
     connect(&playbackTimer, &QTimer::timeout, this, [this] { playback_->playbackTimerTick(); });
-    connect(display, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
-        if (button == Qt::LeftButton) playback_->displayClick();
-    });
+    // A drag on the display crops; a click without one plays or pauses.
+    crop_->OnClick = [this] { playback_->displayClick(); };
+    crop_->OnChanged = [this] { showCroppedSize(); };
     connect(timelineBar, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint at) {
         if (button == Qt::LeftButton) playback_->timelineBarMouseDown(at.x());
     });
@@ -67,7 +69,10 @@ void MainWindow::connectVideoHandlers() {
     };
 
     connect(sizeModeList, &QComboBox::activated, this, [this] {
-        outputSize_->sizeModeListChange(preview_->State.SourceWidth, preview_->State.SourceHeight);
+        const CropRect& crop = preview_->Crop;
+        const VideoState& s = preview_->State;
+        outputSize_->sizeModeListChange(crop.Empty() ? s.SourceWidth : crop.Width,
+                                        crop.Empty() ? s.SourceHeight : crop.Height);
     });
     connect(constrainProportions, &QCheckBox::clicked, this,
             [this] { outputSize_->constrainProportionsClick(); });
@@ -78,7 +83,16 @@ void MainWindow::connectVideoHandlers() {
 }
 
 JobSettings MainWindow::ReadJobSettings() const {
-    return range_->ReadJobSettings();
+    JobSettings job = range_->ReadJobSettings();
+    job.Crop = preview_->Crop;
+    return job;
+}
+
+void MainWindow::showCroppedSize() {
+    const CropRect& crop = preview_->Crop;
+    const VideoState& s = preview_->State;
+    outputSize_->OpenVideo(crop.Empty() ? s.SourceWidth : crop.Width,
+                           crop.Empty() ? s.SourceHeight : crop.Height);
 }
 
 void MainWindow::showMessageDialog(int mode, const QString& message, const QString& fileName) {

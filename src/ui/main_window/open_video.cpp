@@ -124,6 +124,7 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
         retired_->Close();
         TVideoSource& source = *c_.videoProbe;
         preview_.State = *state;
+        preview_.Crop = {};
         VideoState& s = preview_.State;
         outputSize_.OpenVideo(s.SourceWidth, s.SourceHeight);
         preview_.ClearDisplay();

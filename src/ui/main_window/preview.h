@@ -6,6 +6,7 @@
 
 #include "core/bitmap.h"
 #include "engine/effects/effect_operations.h"
+#include "engine/video/crop.h"
 #include "engine/video/range.h"
 #include "engine/video/video_state.h"
 
@@ -26,6 +27,9 @@ public:
     bool EscapeHeld = false;
     // Set while the program itself writes the time edits, so that their handlers ignore it.
     bool EditGuard = false;
+    // The crop drawn on the display, in SourceWidth x SourceHeight pixels; empty for none. A
+    // new video clears it.
+    CropRect Crop;
     // Counts the files opened; a seek that sees it change stops, its target being in another
     // file.
     int OpenCount = 0;

@@ -2,12 +2,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
+#include "controls/picture_box.h"
 #include "imaging_test_support.h"
 #include "ui/main_window/capture_controls.h"
+#include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/preview.h"
 #include "video_window_fixture.h"
 
 namespace {
@@ -151,6 +156,96 @@ TEST_F(Capture, WithoutAPictureTheSourcesErrorIsShown) {
     EXPECT_TRUE(prompts.dialogs[0].message.startsWith("***ReadFrame failed: "));
     EXPECT_TRUE(prompts.fileRequests.size() == 1); // only the open dialog was asked
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.file("none.png"))));
+}
+
+// A mouse event straight to the display, as a drag sends them.
+void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QWidget* display = mainWindow->display;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, at, display->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QApplication::sendEvent(display, &event);
+}
+
+void drag(QPoint from, QPoint to) {
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, (from + to) / 2);
+    mouse(QEvent::MouseMove, to);
+    mouse(QEvent::MouseButtonRelease, to);
+}
+
+// A drag on the display crops: the output size follows, the job and the capture take the crop,
+// a drag inside moves it, a handle resizes it, a right click clears it, and a click without a
+// drag still plays.
+TEST_F(Capture, ADragOnTheDisplayCropsThePicture) {
+    open("quad601.mp4"); // 64 x 48, quadrants red green / blue grey
+    TCropControls& crop = mainWindow->Cropping();
+    const CropRect fit = crop.PictureOnDisplay();
+    const CropRect want = DisplayOfCrop(fit, 64, 48, {32, 0, 32, 24}); // the green quadrant
+    drag(QPoint(want.X + want.Width, want.Y + want.Height), QPoint(want.X, want.Y));
+    EXPECT_EQ(crop.Crop(), (CropRect{32, 0, 32, 24}));
+    EXPECT_EQ(mainWindow->pic_width->value(), 32);
+    EXPECT_EQ(mainWindow->pic_height->value(), 24);
+    EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 0);
+    EXPECT_EQ(mainWindow->ReadJobSettings().Crop, (CropRect{32, 0, 32, 24}));
+    // The outside is dimmed on the display; the crop is not.
+    const QImage shown = mainWindow->display->grab().toImage();
+    const QColor inside = shown.pixelColor(want.X + want.Width / 2, want.Y + want.Height / 2);
+    const QColor outside = shown.pixelColor(fit.X + 10, fit.Y + fit.Height - 10);
+    EXPECT_GT(inside.green(), 150);
+    EXPECT_LT(outside.blue(), 120); // the blue quadrant under the shade
+
+    capture(dir.file("green.bmp"), 6);
+    EXPECT_EQ(imaging_test::Identify(dir.file("green.bmp")).substr(0, 10), "BMP3 32 24");
+    const std::vector<uint8_t> px = imaging_test::MagickPixels(dir.file("green.bmp"));
+    EXPECT_NEAR(px[0], 0x30, 12);
+    EXPECT_NEAR(px[1], 0xC0, 12);
+
+    // "Original Size" is the crop's size now.
+    mainWindow->pic_width->setValue(10);
+    emit mainWindow->sizeModeList->activated(0);
+    EXPECT_EQ(mainWindow->pic_width->value(), 32);
+
+    // Moved down by half the picture's height, it holds the grey quadrant.
+    drag(QPoint(want.X + want.Width / 2, want.Y + want.Height / 2),
+         QPoint(want.X + want.Width / 2, want.Y + want.Height / 2 + fit.Height / 2));
+    EXPECT_EQ(crop.Crop(), (CropRect{32, 24, 32, 24}));
+    // The bottom-right handle dragged past the edge stops at it; the top-left one stays.
+    const CropRect moved = crop.CropOnDisplay();
+    drag(QPoint(moved.X + moved.Width - 1, moved.Y + moved.Height - 1),
+         QPoint(fit.X + fit.Width + 40, fit.Y + fit.Height + 40));
+    EXPECT_EQ(crop.Crop(), (CropRect{32, 24, 32, 24}));
+    drag(QPoint(moved.X, moved.Y), QPoint(fit.X + fit.Width / 4, moved.Y));
+    EXPECT_EQ(crop.Crop(), (CropRect{16, 24, 48, 24}));
+    EXPECT_EQ(mainWindow->pic_width->value(), 48);
+
+    mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(crop.Crop().Empty());
+    EXPECT_EQ(mainWindow->pic_width->value(), 64);
+    EXPECT_TRUE(mainWindow->ReadJobSettings().Crop.Empty());
+
+    // A click is still the display's: it plays (in a loop that lets events run), and a second
+    // one pauses.
+    ASSERT_TRUE(mainWindow->Preview().StopFlag);
+    bool playing = false;
+    QTimer::singleShot(60, mainWindow, [&] {
+        playing = !mainWindow->Preview().StopFlag;
+        mouse(QEvent::MouseButtonPress, QPoint(100, 100));
+        mouse(QEvent::MouseButtonRelease, QPoint(100, 100));
+    });
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100));
+    mouse(QEvent::MouseButtonRelease, QPoint(100, 100));
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(mainWindow->Preview().StopFlag);
+    EXPECT_TRUE(crop.Crop().Empty());
+
+    // A new video has no crop.
+    drag(QPoint(want.X, want.Y), QPoint(want.X + want.Width, want.Y + want.Height));
+    ASSERT_FALSE(crop.Crop().Empty());
+    open("h264.mp4");
+    EXPECT_TRUE(crop.Crop().Empty());
+    EXPECT_EQ(mainWindow->pic_width->value(), 64);
 }
 
 } // namespace
