@@ -96,6 +96,7 @@ void OutputWindow::connectHandlers() {
     connect(delayList, &QComboBox::activated, this, &OutputWindow::delayListSelect);
     connect(delayEdit, &QLineEdit::textChanged, this, &OutputWindow::delayEditChange);
     connect(CycleTimes, &QComboBox::activated, this, &OutputWindow::CycleTimesSelect);
+    connectPlaybackControls();
     const std::pair<TZUPButton*, void (OutputWindow::*)()> edits[] = {
         {addStartFrameButton, &OutputWindow::addStartFrameButtonClick},
         {addTenStartFramesButton, &OutputWindow::addTenStartFramesButtonClick},

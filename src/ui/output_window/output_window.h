@@ -23,6 +23,7 @@ class QProgressBar;
 class QRadioButton;
 class QScrollArea;
 class QSlider;
+class QToolButton;
 class TFramePreview;
 class TFrameStrip;
 class MessageDialog;
@@ -152,6 +153,17 @@ public:
     QLabel* cycleLabel;
     QComboBox* CycleTimes;
 
+    // The animation's speed and playing order, beside the strip (output_window_playback.cpp).
+    QLabel* speedLabel;         // "Play at:"
+    QComboBox* speedList;       // kSpeedItems
+    QToolButton* reverseButton; // checkable; at most one of the two is on
+    QToolButton* boomerangButton;
+    void speedListSelect();
+    void reverseButtonClick();
+    void boomerangButtonClick();
+    FrameOrder Order() const;
+    double Speed() const;
+
     // The GIF loop count the cycle list chose: 0 always (and once), 4 for five, 1 for two.
     int32_t LoopCount = 0;
     // The preview's position and completed passes.
@@ -230,6 +242,10 @@ private:
     void buildStrip();
     void buildSelectionButtons();
     void buildAnimationRow();
+    void buildPlaybackControls();
+    void connectPlaybackControls();
+    // The preview from its start, after the speed or the order changed.
+    void restartPreview();
     void connectHandlers();
 
     QGroupBox* groupOfFormat(int format) const;

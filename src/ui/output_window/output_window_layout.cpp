@@ -127,6 +127,7 @@ void OutputWindow::buildLayout() {
     // Top to bottom, the order Tab follows.
     buildStrip();
     buildSelectionButtons();
+    buildPlaybackControls();
     buildAnimationRow();
     buildDestination();
     buildFormat();

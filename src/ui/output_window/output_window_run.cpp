@@ -113,6 +113,8 @@ OutputSettings OutputWindow::ReadOutputSettings() const {
         kSmallerFileTolerance[std::clamp(SmallerFile->currentIndex(), 0, kSmallerFileCount - 1)];
     s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
     s.DelayText = delayEdit->text().toStdString();
+    s.Speed = Speed();
+    s.Order = Order();
     s.JpegQuality = jpeg_quality->value();
     s.BmpDepth = DepthOf(bmp_bw->isChecked(), bmp_bw1->isChecked(), bmp_16->isChecked(),
                          bmp_256->isChecked());

@@ -36,7 +36,13 @@ void OutputWindow::PrepareForNewJob() {
 }
 
 void OutputWindow::previewTimerTick() {
-    const auto tick = Preview.Advance(*frameList_, CycleTimes->currentIndex());
+    // The animation as it will be written: in its order, fewer pictures when the speed needs.
+    const int64_t keepEvery =
+        PlanSpeed(GifDelayHundredths(delayEdit->text().toStdString()), Speed()).KeepEvery;
+    const auto tick = Order() == FrameOrder::Forward && keepEvery == 1
+                          ? Preview.Advance(*frameList_, CycleTimes->currentIndex())
+                          : Preview.AdvanceThrough(PreviewSequence(*frameList_, Order(), keepEvery),
+                                                   CycleTimes->currentIndex());
     if (tick.Draw >= 0) framePreview->ShowThumbnail((*frameList_)[tick.Draw].Thumbnail);
     if (tick.Stop) stopPreviewButtonClick();
 }
@@ -74,7 +80,7 @@ void OutputWindow::delayEditChange() {
 }
 
 void OutputWindow::setTimerFromDelay() {
-    previewTimer.setInterval(PreviewIntervalMs(delayEdit->text().toStdString()));
+    previewTimer.setInterval(PreviewIntervalMs(delayEdit->text().toStdString(), Speed()));
 }
 
 void OutputWindow::CycleTimesSelect() {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,53 @@ TEST_F(OutputWindowTest, FiniteCyclesStopThePreview) {
     EXPECT_FALSE(outputWindow->previewTimer.isActive());
     EXPECT_TRUE(outputWindow->playPreviewButton->isEnabled());
     EXPECT_FALSE(outputWindow->stopPreviewButton->isEnabled());
+}
+
+// The speed list and the two order buttons reach the run's settings and the preview, which
+// plays the frames the animation will have in its order.
+TEST_F(OutputWindowTest, SpeedAndOrderReachTheRunAndThePreview) {
+    MakeStrip(6, 1, 5); // grey levels 1 .. 5 selected
+    outputWindow->show();
+    // Grey levels of one pass of the preview, -1 for the blank tick that ends it.
+    auto pass = [] {
+        std::vector<int> shown;
+        for (int tick = 0; tick < 12; ++tick) {
+            outputWindow->previewTimerTick();
+            if (outputWindow->Preview.Position == 0) {
+                shown.push_back(-1);
+                break;
+            }
+            shown.push_back(qGray(outputWindow->framePreview->Shown().pixel(50, 40)));
+        }
+        return shown;
+    };
+    EXPECT_EQ(outputWindow->speedList->currentText(), "1 x");
+    EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Forward);
+
+    outputWindow->reverseButton->click();
+    EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Reverse);
+    EXPECT_EQ(pass(), (std::vector<int>{5, 4, 3, 2, 1, -1}));
+
+    outputWindow->boomerangButton->click(); // the other goes off
+    EXPECT_FALSE(outputWindow->reverseButton->isChecked());
+    EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Boomerang);
+    EXPECT_EQ(pass(), (std::vector<int>{1, 2, 3, 4, 5, 4, 3, 2, -1}));
+
+    // Four times as fast: 0.1 s becomes 2 hundredths; 0.05 s would fall below, so every
+    // second frame is kept instead.
+    outputWindow->speedList->setCurrentIndex(8);
+    emit outputWindow->speedList->activated(8);
+    EXPECT_EQ(outputWindow->ReadOutputSettings().Speed, 4);
+    EXPECT_EQ(outputWindow->previewTimer.interval(), 20);
+    outputWindow->delayEdit->setText(QStringLiteral("0.05"));
+    EXPECT_EQ(outputWindow->previewTimer.interval(), 20);
+    EXPECT_EQ(pass(), (std::vector<int>{1, 3, 5, 3, -1}));
+
+    outputWindow->boomerangButton->click();
+    EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Forward);
+    outputWindow->speedList->setCurrentIndex(1);
+    emit outputWindow->speedList->activated(1);
+    EXPECT_EQ(outputWindow->previewTimer.interval(), 100);
 }
 
 } // namespace

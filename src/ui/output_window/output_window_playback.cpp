@@ -1,0 +1,74 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+#include <algorithm>
+
+#include "engine/job/frame_order.h"
+#include "ui/output_window/output_window.h"
+
+// The speed list and the Reverse and Boomerang buttons, in the row between the strip's edit
+// buttons and the strip, under the animation preview.
+
+void OutputWindow::buildPlaybackControls() {
+    speedLabel = new QLabel(QStringLiteral("Play at:"), this);
+    speedList = new QComboBox(this);
+    for (const char* item : kSpeedItems) speedList->addItem(QString::fromLatin1(item));
+    speedList->setCurrentIndex(kNormalSpeed);
+    speedList->setGeometry(92, 150, 66, 21);
+    speedList->setToolTip(QStringLiteral(
+        "How fast the animation plays: the delay is divided by it; below 2 hundredths of a "
+        "second fewer pictures are kept instead"));
+    speedLabel->adjustSize();
+    speedLabel->move(speedList->x() - 4 - speedLabel->width(),
+                     150 + (21 - speedLabel->height()) / 2);
+
+    auto toggle = [this](const QString& caption, const QString& hint, int x, int width) {
+        auto* button = new QToolButton(this);
+        button->setText(caption);
+        button->setToolTip(hint);
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setGeometry(x, 150, width, 21);
+        return button;
+    };
+    reverseButton = toggle(QStringLiteral("Reverse"),
+                           QStringLiteral("Play the frames from the last to the first"), 178, 64);
+    boomerangButton =
+        toggle(QStringLiteral("Boomerang"),
+               QStringLiteral("Play the frames forward, then back to the start"), 246, 76);
+}
+
+void OutputWindow::connectPlaybackControls() {
+    connect(speedList, &QComboBox::activated, this, &OutputWindow::speedListSelect);
+    connect(reverseButton, &QToolButton::clicked, this, &OutputWindow::reverseButtonClick);
+    connect(boomerangButton, &QToolButton::clicked, this, &OutputWindow::boomerangButtonClick);
+}
+
+double OutputWindow::Speed() const {
+    return kSpeedValues[std::clamp(speedList->currentIndex(), 0, kSpeedCount - 1)];
+}
+
+FrameOrder OutputWindow::Order() const {
+    if (reverseButton->isChecked()) return FrameOrder::Reverse;
+    if (boomerangButton->isChecked()) return FrameOrder::Boomerang;
+    return FrameOrder::Forward;
+}
+
+void OutputWindow::restartPreview() {
+    setTimerFromDelay();
+    Preview.Rewind();
+}
+
+void OutputWindow::speedListSelect() {
+    restartPreview();
+}
+
+void OutputWindow::reverseButtonClick() {
+    if (reverseButton->isChecked()) boomerangButton->setChecked(false);
+    restartPreview();
+}
+
+void OutputWindow::boomerangButtonClick() {
+    if (boomerangButton->isChecked()) reverseButton->setChecked(false);
+    restartPreview();
+}
