@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Saves pictures of the windows into a folder, drawn under Xvfb: the converter's (splash, main
 # window, about box, each mode of the message dialog, the output window with each format's
-# settings, the other windows, then the main window with a generated clip loaded, the effect
-# chooser pulled out, the capture dialog, and a conversion: the progress window while it samples,
-# the strip before and after an edit, the screen with the output window over the main window,
+# settings, the other windows, then the main window with a generated clip loaded and with a crop
+# drawn on it, the effect chooser pulled out, the capture dialog, and a conversion: the progress window while it samples,
+# the strip before and after an edit and played as a faster boomerang, the screen with the output window over the main window,
 # the output window while it writes, and the questions and
 # notices of its runs, a failure among them), each page of the set-up wizard, which installs into a throw-away home folder to reach its
 # last pages, and the uninstaller's window.

@@ -15,6 +15,7 @@
 #include "platform/window_frame.h"
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/converter_windows.h"
+#include "ui/main_window/crop_controls.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/playback.h"
 
@@ -47,6 +48,10 @@ bool videoScreenshots(const QString& video, const QString& folder) {
     mainWindow->Opening().OpenFile(video);
     mainWindow->Playback().timelineBarMouseDown(6 + 60);
     ok &= save(mainWindow, folder, QStringLiteral("main_window_video"));
+    // A crop drawn on the display, with the output size following it; cleared for the rest.
+    mainWindow->Cropping().SetCrop({400, 120, 480, 360});
+    ok &= save(mainWindow, folder, QStringLiteral("main_window_crop"));
+    mainWindow->Cropping().ClearCrop();
 
     mainWindow->show();
     mainWindow->effectChooserButtonClick();

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 #include "engine/job/output_settings.h"
@@ -85,6 +86,15 @@ private:
         outputWindow->addTenEndFramesButtonClick();      // ten more from the tail reserve
         platform::PumpFor(200);
         shootWindow(outputWindow, QStringLiteral("output_strip_edited"));
+        // Twice as fast, forward and back; then as it was for the runs.
+        outputWindow->speedList->setCurrentIndex(6);
+        outputWindow->speedListSelect();
+        outputWindow->boomerangButton->click();
+        platform::PumpFor(300);
+        shootWindow(outputWindow, QStringLiteral("output_boomerang_speed"));
+        outputWindow->boomerangButton->click();
+        outputWindow->speedList->setCurrentIndex(kNormalSpeed);
+        outputWindow->speedListSelect();
 
         outputWindow->formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
         outputWindow->toFolderOption->setChecked(true);

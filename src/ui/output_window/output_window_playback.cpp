@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/job/frame_order.h"
+#include "skin/skin.h"
 #include "ui/output_window/output_window.h"
 
 // The speed list and the Reverse and Boomerang buttons, in the row between the strip's edit
@@ -22,8 +23,15 @@ void OutputWindow::buildPlaybackControls() {
     speedLabel->move(speedList->x() - 4 - speedLabel->width(),
                      150 + (21 - speedLabel->height()) / 2);
 
-    auto toggle = [this](const QString& caption, const QString& hint, int x, int width) {
+    // Framed like the lists beside them, and filled with the accent while on.
+    const skin::Palette& colours = skin::Colors();
+    const QString look =
+        QStringLiteral("QToolButton { border: 1px solid %1; background: #f0f2f5; }"
+                       "QToolButton:checked { background: %2; border-color: %2; color: white; }")
+            .arg(colours.fieldBorder.name(), colours.accent.name());
+    auto toggle = [this, look](const QString& caption, const QString& hint, int x, int width) {
         auto* button = new QToolButton(this);
+        button->setStyleSheet(look);
         button->setText(caption);
         button->setToolTip(hint);
         button->setCheckable(true);
