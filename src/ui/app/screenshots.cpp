@@ -96,8 +96,7 @@ int TakeScreenshots(const QString& folder) {
             QStringLiteral("\ralready exist,overwrite currently file?"),
     };
     for (int mode = 0; mode <= 2; ++mode) {
-        DialogMode = mode;
-        DialogMessage = messages[mode];
+        messageDialog->SetMessage(static_cast<MessageKind>(mode), messages[mode]);
         messageDialog->CentreOver(mainWindow);
         ok &= save(messageDialog, folder, QStringLiteral("message_mode_%1").arg(mode));
     }

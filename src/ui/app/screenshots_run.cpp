@@ -115,9 +115,9 @@ private:
         messageDialog->raise();
         shootQuestion(QStringLiteral("run_dialog_") + QString::fromLatin1(answer_));
         messageDialog->hide();
-        DialogYes = 0;
-        DialogYesToAll = 0;
-        DialogCancelled = DialogMode == 2 ? 1 : 0;
+        messageDialog->Choose(messageDialog->Kind() == MessageKind::Overwrite
+                                  ? MessageAnswer::Cancel
+                                  : MessageAnswer::No);
         return QDialog::Rejected;
     }
 

@@ -10,6 +10,7 @@
 #include "controls/zup_button.h"
 #include "engine/job/frame_list.h"
 #include "engine/video/job_settings.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/effect_chooser/effect_chooser_form.h"
 #include "ui/main_window/video_controls.h"
 
@@ -26,7 +27,6 @@ class TPreview;
 class TRangeControls;
 class OutputWindow;
 class ProgressWindow;
-class MessageDialog;
 
 // The main window: the skinned frame, the controls of its layout and the wiring between them and
 // the video features in this folder, which hold the behaviour.
@@ -136,7 +136,8 @@ private:
     void connectShellHandlers();
     void connectVideoHandlers();
     void chooseEffect(int tag);
-    void showMessageDialog(int mode, const QString& message, const QString& fileName);
+    MessageAnswer showMessageDialog(MessageKind kind, const QString& message,
+                                    const QString& fileName);
 
     std::unique_ptr<TPreview> preview_;
     std::unique_ptr<TPlayback> playback_;

@@ -23,9 +23,9 @@
 // behaviour.
 
 void MainWindow::createFeatures() {
-    const MessageDialogCall dialog = [this](int mode, const QString& message,
+    const MessageDialogCall dialog = [this](MessageKind kind, const QString& message,
                                             const QString& fileName) {
-        showMessageDialog(mode, message, fileName);
+        return showMessageDialog(kind, message, fileName);
     };
     preview_ = std::make_unique<TPreview>(*this, *this);
     playback_ = std::make_unique<TPlayback>(*this, *preview_);
@@ -81,8 +81,10 @@ JobSettings MainWindow::ReadJobSettings() const {
     return range_->ReadJobSettings();
 }
 
-void MainWindow::showMessageDialog(int mode, const QString& message, const QString& fileName) {
-    if (messageDialog) ShowMessageDialog(*messageDialog, this, mode, message, fileName);
+MessageAnswer MainWindow::showMessageDialog(MessageKind kind, const QString& message,
+                                            const QString& fileName) {
+    if (!messageDialog) return MessageAnswer::None;
+    return ShowMessageDialog(*messageDialog, this, kind, message, fileName);
 }
 
 void MainWindow::AttachEffectChooser(EffectChooser& chooser) {

@@ -49,7 +49,7 @@ void MainWindow::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
     if (!videoProbe || videoProbe->VideoStreamCount() <= 0) {
-        showMessageDialog(1, QString::fromLatin1(kNoVideoMessage), {});
+        showMessageDialog(MessageKind::Notice, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
     if (path->text().isEmpty() || IPS->value() == 0) return;
@@ -58,7 +58,7 @@ void MainWindow::RUN_BUTTONClick() {
     const JobSettings job = ReadJobSettings();
     const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
     if (!refusal.empty()) {
-        showMessageDialog(1, QString::fromStdString(refusal), {});
+        showMessageDialog(MessageKind::Notice, QString::fromStdString(refusal), {});
         return;
     }
     // The display keeps the picture it shows (the range's start may well be black): the source

@@ -37,11 +37,11 @@ struct AnsweringPrompts : platform::PromptHandler {
     }
     int execModal(QDialog& dialog) override {
         if (&dialog == messageDialog) {
-            dialogs.push_back({DialogMode, DialogMessage,
+            dialogs.push_back({static_cast<int>(messageDialog->Kind()), messageDialog->Message(),
                                messageDialog->messageLabel->ShowHint()
                                    ? messageDialog->messageLabel->toolTip()
                                    : QString()});
-            DialogYes = dialogYes;
+            messageDialog->Choose(dialogYes ? MessageAnswer::Ok : MessageAnswer::No);
         }
         return QDialog::Accepted;
     }
