@@ -14,6 +14,7 @@
 #include "ui/effect_chooser/effect_chooser_form.h"
 #include "ui/main_window/video_controls.h"
 
+class AboutBox;
 class QAction;
 class QMenu;
 class TCaptureControls;
@@ -105,6 +106,8 @@ public:
     // Gives the conversion's windows what they take from this one, and wires RUN.
     void AttachConversionWindows(OutputWindow& output, ProgressWindow& progress,
                                  MessageDialog& dialog);
+    // The box the about item shows.
+    void AttachAboutBox(AboutBox& about);
 
     // True once FormCloseQuery has run.
     bool released() const { return released_; }
@@ -149,6 +152,8 @@ private:
     QPointer<EffectChooser> chooser_;
     QPointer<OutputWindow> output_;
     QPointer<ProgressWindow> progress_;
+    QPointer<MessageDialog> dialog_;
+    QPointer<AboutBox> about_;
     bool released_ = false;
     bool closeDeferred_ = false;
 };

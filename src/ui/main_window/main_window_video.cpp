@@ -9,7 +9,6 @@
 #include "controls/picture_box.h"
 #include "engine/effects/frame_effects.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
@@ -83,8 +82,8 @@ JobSettings MainWindow::ReadJobSettings() const {
 
 MessageAnswer MainWindow::showMessageDialog(MessageKind kind, const QString& message,
                                             const QString& fileName) {
-    if (!messageDialog) return MessageAnswer::None;
-    return ShowMessageDialog(*messageDialog, this, kind, message, fileName);
+    if (!dialog_) return MessageAnswer::None;
+    return ShowMessageDialog(*dialog_, this, kind, message, fileName);
 }
 
 void MainWindow::AttachEffectChooser(EffectChooser& chooser) {

@@ -37,6 +37,7 @@ void MainWindow::AttachConversionWindows(OutputWindow& output, ProgressWindow& p
                                          MessageDialog& dialog) {
     output_ = &output;
     progress_ = &progress;
+    dialog_ = &dialog;
     output.SetFrameList(&FrameList);
     output.VideoSource = [this] { return videoProbe.get(); };
     output.ReadJobSettings = [this] { return ReadJobSettings(); };

@@ -12,7 +12,7 @@
 #include "controls/hint_label.h"
 #include "fixture_videos.h"
 #include "platform/prompts.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/preview.h"
 

@@ -14,7 +14,7 @@
 
 #include "controls/hint_label.h"
 #include "platform/prompts.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 
 // Answers every prompt of a conversion the way a test scripts it, and records what was asked.
 // The progress window runs as it is; the output window runs its script from inside its modal
