@@ -95,6 +95,10 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
          "option --lossy: \"256\" is not a whole number from 0 to 255"},
         {{"a.mp4", "-o", "x.png", "--lossy", "8"}, "option --lossy does not apply to png output"},
         {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
+        {{"a.mp4", "-o", "x.gif", "--gif-quality", "fine"},
+         "option --gif-quality: \"fine\" is not one of best, windows256, netscape216, gray, "
+         "windows20, gray4, mono, best-per-frame"},
+        {{"a.mp4", "-o", "x.gif", "--no-dither=1"}, "option --no-dither takes no value"},
         {{"a.mp4", "-o", "x.gif", "--colour", "red"},
          "unknown option --colour (see lumaflip --help)"},
         {{"a.mp4", "-o", "x.gif", "--end", "99999999999999999999"},
