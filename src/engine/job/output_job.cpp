@@ -19,6 +19,7 @@
 #include "core/replace_file.h"
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
+#include "engine/job/job_request.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/sampler.h"
 #include "engine/job/tv_wall.h"
@@ -249,14 +250,8 @@ bool OutputRun::CheckDestination() {
         result_.Message = kSelectFolderMessage;
         return false;
     }
-    std::string folder = settings_.Folder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-    } else if (mkdir(folder.c_str(), 0777) == 0) { // only the last level is created
-        return true;
-    }
+    bool created = false;
+    if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
     result_.Message = kFolderDisabledMessage;
     result_.DestinationRefused = true;
     return false;
