@@ -98,6 +98,19 @@ bool NamingOf(const std::string& output, OutputFormat format, OutputNaming& nami
     return false;
 }
 
+// The settings asked for what cannot be made: bad arguments. Everything else is the output.
+int ExitCodeOf(OutputRefusal refusal) {
+    switch (refusal) {
+    case OutputRefusal::Size:
+    case OutputRefusal::NoFolder: return kExitUsage;
+    case OutputRefusal::None:
+    case OutputRefusal::FolderUnusable:
+    case OutputRefusal::Target:
+    case OutputRefusal::FolderUnwritable: break;
+    }
+    return kExitOutput;
+}
+
 OverwriteAnswer AskOnTerminal(const std::string& path, ProgressDisplay& display) {
     display.Finish();
     for (;;) {
@@ -158,8 +171,7 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
                                                                : " files exist and were") +
                                      " not overwritten: add -y to overwrite or -n to skip");
     switch (result.Outcome) {
-    case OutputOutcome::Refused:
-        return Fail(result.DestinationRefused ? kExitOutput : kExitUsage, Trimmed(result.Message));
+    case OutputOutcome::Refused: return Fail(ExitCodeOf(result.Refusal), Trimmed(result.Message));
     case OutputOutcome::NothingSelected:
         return Fail(kExitFailed, "the range holds no picture to write: nothing was written");
     case OutputOutcome::OutOfMemory: return Fail(kExitFailed, result.Message);

@@ -486,6 +486,23 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
     EXPECT_EQ(dir.entries(), 0u);
 }
 
+// A folder that takes no file is the output's fault, not the arguments'.
+TEST(CommandLine, AFolderThatCannotBeWrittenIsAnOutputError) {
+    TempDir dir;
+    // Root writes through permission bits; /proc takes no new files from anyone.
+    const std::string readOnly = geteuid() == 0 ? "/proc" : dir.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o " +
+                                   ShellQuote(readOnly + "/shot.png") + " --quiet",
+                               dir.path().string());
+    if (geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(o.code, 4) << o.errors;
+    EXPECT_EQ(o.errors.rfind("lumaflip: Cannot write \"" + readOnly + "/shot", 0), 0u) << o.errors;
+}
+
 // Frames wait in the temporary folder: without one the animation fails as one file does, with
 // its reason, and nothing is left.
 TEST(CommandLine, AnimationWithoutATemporaryFolderFailsCleanly) {

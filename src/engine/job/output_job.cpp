@@ -197,6 +197,7 @@ private:
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
                 result_.Message = error;
+                result_.Refusal = OutputRefusal::FolderUnwritable;
                 refused_ = true;
             }
         }
@@ -248,12 +249,13 @@ bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
         result_.Message = kSelectFolderMessage;
+        result_.Refusal = OutputRefusal::NoFolder;
         return false;
     }
     bool created = false;
     if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
     result_.Message = kFolderDisabledMessage;
-    result_.DestinationRefused = true;
+    result_.Refusal = OutputRefusal::FolderUnusable;
     return false;
 }
 
@@ -269,7 +271,7 @@ bool OutputRun::CheckTargets() {
                                     : naming_.OneFileName());
     auto refuse = [&](std::string message) {
         result_.Message = std::move(message);
-        result_.DestinationRefused = true;
+        result_.Refusal = OutputRefusal::Target;
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
@@ -319,6 +321,7 @@ bool OutputRun::CheckSizes() {
     }
     if (refusal.empty()) return true;
     result_.Message = refusal;
+    result_.Refusal = OutputRefusal::Size;
     return false;
 }
 
@@ -427,7 +430,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
                 result_.Message = SameFile(path, job_.FileName)
                                       ? IsInputMessage(path)
                                       : "\"" + path + "\" exists and is not a regular file";
-                result_.DestinationRefused = true;
+                result_.Refusal = OutputRefusal::Target;
                 refused_ = true;
                 return;
             }
@@ -528,6 +531,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
+                result_.Refusal = OutputRefusal::Size;
                 refused_ = true;
                 return;
             }
