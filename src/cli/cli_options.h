@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/job/output_settings.h"
+#include "engine/video/crop.h"
 
 // One conversion as the command line asks for it.
 struct CliRequest {
@@ -27,6 +28,7 @@ struct CliRequest {
     bool Quiet = false;
     bool Help = false;
     bool Version = false;
+    CropRect Crop; // --crop, empty for the whole picture
 };
 
 // Exit codes.

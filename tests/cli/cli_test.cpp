@@ -95,12 +95,27 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
          "option --lossy: \"256\" is not a whole number from 0 to 255"},
         {{"a.mp4", "-o", "x.png", "--lossy", "8"}, "option --lossy does not apply to png output"},
         {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
+        {{"a.mp4", "-o", "x.gif", "--gif-quality", "fine"},
+         "option --gif-quality: \"fine\" is not one of best, windows256, netscape216, gray, "
+         "windows20, gray4, mono, best-per-frame"},
+        {{"a.mp4", "-o", "x.gif", "--no-dither=1"}, "option --no-dither takes no value"},
         {{"a.mp4", "-o", "x.gif", "--colour", "red"},
          "unknown option --colour (see lumaflip --help)"},
         {{"a.mp4", "-o", "x.gif", "--end", "99999999999999999999"},
          "option --end: \"99999999999999999999\" is out of range (at most 1000000000 seconds)"},
         {{"a.mp4", "-o", "x.gif", "--start", "-0:0:5"},
          "option --start: \"-0:0:5\" is not a time (seconds, or hh:mm:ss.mmm)"},
+        {{"a.mp4", "-o", "x.gif", "--crop", "32x24"},
+         "option --crop: \"32x24\" is not WxH+X+Y in pixels, e.g. 320x240+16+8"},
+        {{"a.mp4", "-o", "x.gif", "--crop", "0x24+0+0"},
+         "option --crop: \"0x24+0+0\" is not WxH+X+Y in pixels, e.g. 320x240+16+8"},
+        {{"a.mp4", "-o", "x.gif", "--speed", "5"},
+         "option --speed: \"5\" is not a number from 0.25 to 4"},
+        {{"a.mp4", "-o", "x.gif", "--speed", "0.2"},
+         "option --speed: \"0.2\" is not a number from 0.25 to 4"},
+        {{"a.mp4", "-o", "x.png", "--speed", "2"}, "option --speed does not apply to png output"},
+        {{"a.mp4", "-o", "x.gif", "--reverse", "--boomerang"},
+         "--reverse and --boomerang contradict each other"},
     };
     for (const Case& c : cases) {
         CliRequest request;
@@ -158,6 +173,17 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
     EXPECT_EQ(i.Settings.IconSize, 64);
     EXPECT_EQ(i.Settings.IconDepth, IconColors::Colors16M);
     EXPECT_EQ(*i.Settings.IconTransparent, (RgbColor{0, 255, 128}));
+
+    CliRequest o;
+    ASSERT_TRUE(ParseArguments(
+        {"a.mp4", "-o", "x.gif", "--crop", "320x240+16+8", "--speed", "0.25", "--boomerang"}, o,
+        error))
+        << error;
+    EXPECT_EQ(o.Crop, (CropRect{16, 8, 320, 240}));
+    EXPECT_DOUBLE_EQ(o.Settings.Speed, 0.25);
+    EXPECT_EQ(o.Settings.Order, FrameOrder::Boomerang);
+    ASSERT_TRUE(ParseArguments({"a.mp4", "-o", "x.png", "--reverse"}, o, error)) << error;
+    EXPECT_EQ(o.Settings.Order, FrameOrder::Reverse);
 }
 
 // The program end to end: each run writes what it says, or fails with its own exit code.
@@ -242,6 +268,20 @@ TEST(CommandLine, RunsEndToEnd) {
          {{longest, "GIF 64 48 PseudoClass sRGB"}},
          ""},
         {Clip("h264.mp4") + " -o " + tooLong, 4, {}, tooLongError.c_str()},
+        // The crop counts in the upright picture; one side given keeps the crop's proportion.
+        {Clip("quad601.mp4") + " -o quad.bmp --crop 48x24+16+0 --width 32",
+         0,
+         {{"quad0.bmp", "BMP3 32 16 DirectClass sRGB"}},
+         ""},
+        {Clip("rotate90.mp4") + " -o upright.bmp --crop 48x24+0+40",
+         0,
+         {{"upright0.bmp", "BMP3 48 24 DirectClass sRGB"}},
+         ""},
+        {Clip("rotate90.mp4") + " -o x.gif --crop 64x48+0+0",
+         2,
+         {},
+         "lumaflip: option --crop: the crop 64x48+0+0 does not fit inside the picture of 48 x "
+         "64 pixels (the picture as shown, upright)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -260,6 +300,21 @@ TEST(CommandLine, RunsEndToEnd) {
               1 << 8);
     EXPECT_EQ(std::system((ShellQuote(LUMAFLIP_CLI) + " --version >/dev/full 2>/dev/null").c_str()),
               1 << 8);
+
+    // Four times as fast: 0.05 s would fall below 2 hundredths, so every second picture goes.
+    // A boomerang of stills numbers forward and back: 0 1 2 3 2 1.
+    o = Lumaflip(Clip("keyframes_2s.mp4") + " -o fast.gif --end 1 --fps 5 --delay 0.05 " +
+                     "--speed 4 --quiet",
+                 d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    DecodedGif fast = DecodeGifFile(dir.file("fast.gif"));
+    EXPECT_EQ(fast.delays, std::vector<int>(3, 2));
+    o = Lumaflip(Clip("keyframes_2s.mp4") + " -o b.bmp --end 0.6 --fps 5 --boomerang --quiet", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    ASSERT_TRUE(fs::exists(dir.file("b5.bmp")) && !fs::exists(dir.file("b6.bmp")));
+    EXPECT_EQ(ReadFile(dir.file("b1.bmp")), ReadFile(dir.file("b5.bmp")));
+    EXPECT_EQ(ReadFile(dir.file("b2.bmp")), ReadFile(dir.file("b4.bmp")));
+    EXPECT_NE(ReadFile(dir.file("b0.bmp")), ReadFile(dir.file("b3.bmp")));
 
     // -n keeps the files that exist; the summary names the last file written, not the last name.
     fs::remove(dir.file("stills/shot \"1\"0.png"));
@@ -480,6 +535,23 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
     EXPECT_EQ(o.code, 1) << o.errors;
     EXPECT_EQ(o.errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << o.errors;
     EXPECT_EQ(dir.entries(), 0u);
+}
+
+// A folder that takes no file is the output's fault, not the arguments'.
+TEST(CommandLine, AFolderThatCannotBeWrittenIsAnOutputError) {
+    TempDir dir;
+    // Root writes through permission bits; /proc takes no new files from anyone.
+    const std::string readOnly = geteuid() == 0 ? "/proc" : dir.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o " +
+                                   ShellQuote(readOnly + "/shot.png") + " --quiet",
+                               dir.path().string());
+    if (geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(o.code, 4) << o.errors;
+    EXPECT_EQ(o.errors.rfind("lumaflip: Cannot write \"" + readOnly + "/shot", 0), 0u) << o.errors;
 }
 
 // Frames wait in the temporary folder: without one the animation fails as one file does, with

@@ -19,6 +19,7 @@
 #include "core/replace_file.h"
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
+#include "engine/job/job_request.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/picture_spool.h"
 #include "engine/job/sampler.h"
@@ -203,6 +204,7 @@ private:
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
                 result_.Message = error;
+                result_.Refusal = OutputRefusal::FolderUnwritable;
                 refused_ = true;
             }
         }
@@ -264,18 +266,13 @@ bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
         result_.Message = kSelectFolderMessage;
+        result_.Refusal = OutputRefusal::NoFolder;
         return false;
     }
-    std::string folder = settings_.Folder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-    } else if (mkdir(folder.c_str(), 0777) == 0) { // only the last level is created
-        return true;
-    }
+    bool created = false;
+    if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
     result_.Message = kFolderDisabledMessage;
-    result_.DestinationRefused = true;
+    result_.Refusal = OutputRefusal::FolderUnusable;
     return false;
 }
 
@@ -291,7 +288,7 @@ bool OutputRun::CheckTargets() {
                                     : naming_.OneFileName());
     auto refuse = [&](std::string message) {
         result_.Message = std::move(message);
-        result_.DestinationRefused = true;
+        result_.Refusal = OutputRefusal::Target;
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
@@ -334,6 +331,7 @@ bool OutputRun::CheckSizes() {
     std::string refusal = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
     if (!refusal.empty()) {
         result_.Message = refusal;
+        result_.Refusal = OutputRefusal::Crop;
         return false;
     }
     if (job_.TVWall) {
@@ -345,6 +343,7 @@ bool OutputRun::CheckSizes() {
     }
     if (refusal.empty()) return true;
     result_.Message = refusal;
+    result_.Refusal = OutputRefusal::Size;
     return false;
 }
 
@@ -489,7 +488,7 @@ bool OutputRun::WriteNumbered(int64_t index, const Bitmap* prepared) {
         result_.Message = SameFile(path, job_.FileName)
                               ? IsInputMessage(path)
                               : "\"" + path + "\" exists and is not a regular file";
-        result_.DestinationRefused = true;
+        result_.Refusal = OutputRefusal::Target;
         refused_ = true;
         return false;
     }
@@ -623,6 +622,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
+                result_.Refusal = OutputRefusal::Size;
                 refused_ = true;
                 return;
             }

@@ -9,7 +9,6 @@
 #include "controls/picture_box.h"
 #include "engine/effects/frame_effects.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/marker_drag.h"
@@ -24,9 +23,9 @@
 // behaviour.
 
 void MainWindow::createFeatures() {
-    const MessageDialogCall dialog = [this](int mode, const QString& message,
+    const MessageDialogCall dialog = [this](MessageKind kind, const QString& message,
                                             const QString& fileName) {
-        showMessageDialog(mode, message, fileName);
+        return showMessageDialog(kind, message, fileName);
     };
     preview_ = std::make_unique<TPreview>(*this, *this);
     playback_ = std::make_unique<TPlayback>(*this, *preview_);
@@ -83,9 +82,7 @@ void MainWindow::connectVideoHandlers() {
 }
 
 JobSettings MainWindow::ReadJobSettings() const {
-    JobSettings job = range_->ReadJobSettings();
-    job.Crop = preview_->Crop;
-    return job;
+    return range_->ReadJobSettings();
 }
 
 void MainWindow::showCroppedSize() {
@@ -95,8 +92,10 @@ void MainWindow::showCroppedSize() {
                            crop.Empty() ? s.SourceHeight : crop.Height);
 }
 
-void MainWindow::showMessageDialog(int mode, const QString& message, const QString& fileName) {
-    if (messageDialog) ShowMessageDialog(*messageDialog, this, mode, message, fileName);
+MessageAnswer MainWindow::showMessageDialog(MessageKind kind, const QString& message,
+                                            const QString& fileName) {
+    if (!dialog_) return MessageAnswer::None;
+    return ShowMessageDialog(*dialog_, this, kind, message, fileName);
 }
 
 void MainWindow::AttachEffectChooser(EffectChooser& chooser) {
