@@ -63,12 +63,13 @@ TEST_F(CaptureTest, SavesTheShownFrameAtTheOutputSizeWithTheEffect) {
     source.SetOutputBits(32); // what the preview leaves behind
     std::string message;
     // Width 0 keeps the picture's own width.
-    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{0, 30, ResampleFilter::BSpline, "None"}, noise,
-                             dir.file("first shot"), 3, message));
+    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{0, 30, ResampleFilter::BSpline, "None", {}},
+                             noise, dir.file("first shot"), 3, message));
     EXPECT_EQ(Identify(dir.file("first shot.tif")), "TIFF 64 30 DirectClass sRGB");
 
-    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{32, 24, ResampleFilter::None, "Black/White"},
-                             noise, dir.file("bw.png"), 3, message));
+    ASSERT_TRUE(CaptureFrame(source,
+                             CaptureRequest{32, 24, ResampleFilter::None, "Black/White", {}}, noise,
+                             dir.file("bw.png"), 3, message));
     std::vector<uint8_t> pixels = MagickPixels(dir.file("bw.png"));
     EXPECT_EQ(pixels.size(), 32u * 24 * 3);
     std::set<uint8_t> values(pixels.begin(), pixels.end());
@@ -91,8 +92,8 @@ TEST_F(CaptureTest, AFailedWriteKeepsTheOlderFile) {
     ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, path, 1, message));
     const std::vector<uint8_t> before = ReadFile(path);
     // JPEG holds at most 65500 pixels a side.
-    EXPECT_THROW(CaptureFrame(source, CaptureRequest{65501, 1, ResampleFilter::None, "None"}, noise,
-                              path, 1, message),
+    EXPECT_THROW(CaptureFrame(source, CaptureRequest{65501, 1, ResampleFilter::None, "None", {}},
+                              noise, path, 1, message),
                  ImageError);
     EXPECT_EQ(ReadFile(path), before);
 }
