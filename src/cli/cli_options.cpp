@@ -394,7 +394,7 @@ Animated GIF:
   --dither, --no-dither     dither the colours (default on; "best" always dithers)
   --lossy N                 0 to 255; leave an 8 x 8 square as the screen shows it when its mean
                             changed by at most N/2 and no pixel by more than 2N: a smaller file;
-                            default 0, exact; with "best" only, the other qualities stay exact
+                            default 0, exact; with every quality
   --loop N                  always (default), 5, 2 or 1 plays
   --delay SECONDS           time each frame shows, 0 to 655.35; default 0.1
 
