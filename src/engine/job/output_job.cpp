@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -241,6 +242,9 @@ private:
     OrderedTasks<WriteOutcome> stills_;
     std::unique_ptr<TAnimatedGif> gif_;
     std::unique_ptr<TMontage> montage_;
+    // The decoded picture, kept for the next one when frames are resized: a picture of that
+    // size is then not allocated and zeroed anew for every frame.
+    Bitmap decoded_;
 };
 
 bool OutputRun::CheckDestination() {
@@ -481,17 +485,19 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
 // A picture that cannot be prepared is abandoned; a numbered file then counts as failed.
 bool OutputRun::Prepare(Bitmap& picture) {
     try {
-        if (!source_.CopyPictureTo(picture)) throw ImageError(source_.LastError());
-        picture.setFormat(PixelFormat::Bgr24);
+        if (!source_.CopyPictureTo(decoded_)) throw ImageError(source_.LastError());
+        decoded_.setFormat(PixelFormat::Bgr24);
         if (frameWidth_ == 0) {
-            const PictureSize shown = DisplaySizeOf(source_, picture.width(), picture.height());
+            const PictureSize shown = DisplaySizeOf(source_, decoded_.width(), decoded_.height());
             frameWidth_ = job_.OutputWidth > 0 ? job_.OutputWidth : shown.Width;
             frameHeight_ = job_.OutputHeight > 0 ? job_.OutputHeight : shown.Height;
         }
         // The decoded picture decides, not what the stream claimed at open.
-        if (picture.width() != frameWidth_ || picture.height() != frameHeight_)
-            picture = Resample(picture, frameWidth_, frameHeight_,
+        if (decoded_.width() != frameWidth_ || decoded_.height() != frameHeight_)
+            picture = Resample(decoded_, frameWidth_, frameHeight_,
                                static_cast<ResampleFilter>(std::clamp(job_.ResampleFilter, 0, 2)));
+        else
+            picture = std::exchange(decoded_, Bitmap());
         ApplyEffect(picture, job_.EffectName, noise_);
         Pump();
         return true;
