@@ -30,6 +30,17 @@ bool Suitable(const TGIFImage& image) {
     return true;
 }
 
+bool UsesEveryEntry(const std::vector<uint8_t>& pixels) {
+    bool used[256] = {};
+    int count = 0;
+    for (uint8_t p : pixels)
+        if (!used[p]) {
+            used[p] = true;
+            if (++count == 256) return true;
+        }
+    return false;
+}
+
 } // namespace
 
 void KeepWithinTolerance(TGIFImage& image, int tolerance) {
@@ -52,7 +63,19 @@ void TToleranceScreen::Keep(TGIFSubImage& frame) {
     }
     const bool first = screen_.empty();
     if (first) screen_.resize(size_t(width_) * height_);
-    if (!first && RepeatBlocks(frame)) frame.FreeBitmap();
+    if (!first) {
+        // A frame that would use all 256 entries keeps its own pixels: no entry would be left
+        // to let the screen show through, so repeating it would cost quality and save nothing.
+        std::vector<uint8_t> own;
+        const bool full = frame.ActiveColorMap().Count() >= 256;
+        if (full) own = frame.Pixels;
+        if (RepeatBlocks(frame)) {
+            if (full && UsesEveryEntry(frame.Pixels))
+                frame.Pixels = std::move(own);
+            else
+                frame.FreeBitmap();
+        }
+    }
 
     const TGIFColorMap& map = frame.ActiveColorMap();
     const RgbColor* colors = map.Data();

@@ -21,7 +21,8 @@ void KeepWithinTolerance(TGIFImage& image, int tolerance);
 // The same, one frame at a time, for frames that are optimised as they come: each frame is
 // given before the optimizer sees it, full-screen, opaque and indexing its own or a shared map.
 // A frame of another kind (another size, transparent, restoring what it covered) ends the
-// tolerance for the rest of the animation, since the screen is no longer known.
+// tolerance for the rest of the animation, since the screen is no longer known. A frame that
+// would then use every entry of a 256-colour map keeps its own pixels: nothing could show through.
 class TToleranceScreen {
 public:
     explicit TToleranceScreen(int tolerance) : tolerance_(tolerance) {}

@@ -242,3 +242,24 @@ TEST(ToleranceScreen, StopsAtAFrameOfAnotherKind) {
     screen.Keep(after);
     EXPECT_EQ(ColoursOf(after), (std::vector<RgbColor>{G(102), G(102)}));
 }
+
+// Repeating the screen helps only when an entry is left for transparency: a frame of a full
+// 256-colour map that would then use every entry keeps its own pixels, one of 255 does not.
+TEST(ToleranceScreen, LeavesAFrameThatWouldUseEveryEntry) {
+    for (int entries : {256, 255}) {
+        SCOPED_TRACE(entries);
+        std::vector<RgbColor> map;
+        for (int g = 0; g < entries; ++g) map.push_back(G(g));
+        std::vector<uint8_t> shown(256), near(256);
+        for (int p = 0; p < 256; ++p) {
+            shown[p] = uint8_t(p % entries);
+            near[p] = uint8_t((p % entries) ^ 1) < entries ? uint8_t((p % entries) ^ 1) : shown[p];
+        }
+        TGIFImage image;
+        TToleranceScreen screen(4);
+        screen.Keep(AddIndexedFrame(image, 16, 16, shown, map, 10));
+        TGIFSubImage& frame = AddIndexedFrame(image, 16, 16, near, map, 10);
+        screen.Keep(frame);
+        EXPECT_EQ(frame.Pixels, entries == 256 ? near : shown);
+    }
+}
