@@ -276,7 +276,13 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
         ours("Best, dither, lossy " + std::to_string(lossy), " --lossy " + std::to_string(lossy),
              "best-l" + std::to_string(lossy) + ".gif");
     ours("per frame, dither", " --gif-quality best-per-frame", "frame.gif");
+    for (int lossy : {8, 16, 32})
+        ours("per frame, dither, lossy " + std::to_string(lossy),
+             " --gif-quality best-per-frame --lossy " + std::to_string(lossy),
+             "frame-l" + std::to_string(lossy) + ".gif");
     ours("Windows 256, no dither", " --gif-quality windows256 --no-dither", "w256.gif");
+    ours("Windows 256, no dither, lossy 32", " --gif-quality windows256 --no-dither --lossy 32",
+         "w256-l32.gif");
     tools.push_back(
         {"ffmpeg palettegen/paletteuse",
          ffmpeg + " -vf '" + fps + ",split[a][b];[a]palettegen[p];[b][p]paletteuse' OUT", "pal.gif",

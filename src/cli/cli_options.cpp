@@ -207,8 +207,7 @@ const std::vector<Option>& Options() {
          .High = 255,
          .Default = "0, exact",
          .Help = "0 to 255; leave an 8 x 8 square as the screen shows it when its mean changed by "
-                 "at most N/2 and no pixel by more than 2N: a smaller file; with \"best\" only, "
-                 "the other qualities stay exact",
+                 "at most N/2 and no pixel by more than 2N: a smaller file, with every quality",
          .AppliesTo = {Gif},
          .Store = [](CliRequest& r, Value& v) { r.Settings.Lossy = v.Whole; }},
         {.Long = "--loop",

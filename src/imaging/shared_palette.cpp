@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include <libimagequant.h>
 
@@ -183,6 +186,10 @@ void SharedPalette::Choose() {
                 RgbColor{palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
     }
     if (colors_.empty()) colors_.push_back(RgbColor{});
+    UseColors();
+}
+
+void SharedPalette::UseColors() {
     for (int i = 0; i < 256; ++i) {
         // Unused slots lie far from every colour, so they never win.
         const bool used = i < static_cast<int>(colors_.size());
@@ -191,6 +198,33 @@ void SharedPalette::Choose() {
         blue_[i] = used ? colors_[i].b : 0;
     }
     if (manyFrames_) BuildCandidates();
+}
+
+void SharedPalette::KeepNear(const std::vector<RgbColor>& earlier, int distance) {
+    if (colors_.empty() || earlier.empty() || distance < 0) return;
+    struct Pair {
+        int squared;
+        uint8_t chosen, kept;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < colors_.size(); ++i)
+        for (size_t j = 0; j < earlier.size() && j < 256; ++j) {
+            const int dr = colors_[i].r - earlier[j].r, dg = colors_[i].g - earlier[j].g,
+                      db = colors_[i].b - earlier[j].b;
+            if (std::max({std::abs(dr), std::abs(dg), std::abs(db)}) > distance) continue;
+            pairs.push_back({dr * dr + dg * dg + db * db, uint8_t(i), uint8_t(j)});
+        }
+    if (pairs.empty()) return;
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return std::tie(a.squared, a.chosen, a.kept) < std::tie(b.squared, b.chosen, b.kept);
+    });
+    bool chosenTaken[256] = {}, keptTaken[256] = {};
+    for (const Pair& p : pairs) {
+        if (chosenTaken[p.chosen] || keptTaken[p.kept]) continue;
+        chosenTaken[p.chosen] = keptTaken[p.kept] = true;
+        colors_[p.chosen] = earlier[p.kept];
+    }
+    UseColors();
 }
 
 int SharedPalette::CellCandidates(size_t cell, uint8_t* list) const {

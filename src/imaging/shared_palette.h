@@ -20,6 +20,11 @@ public:
     // Chooses the palette from everything learnt. Throws ImageError.
     void Choose();
     const std::vector<RgbColor>& Colors() const { return colors_; }
+    // After Choose: entries within `distance` on every channel of an entry of `earlier` take
+    // that entry's colour exactly, each earlier entry serving one at most, the closest pairs
+    // first. Frames that each have a palette of their own then show still areas in the very
+    // colours of the frame before, which the optimizer can leave out.
+    void KeepNear(const std::vector<RgbColor>& earlier, int distance);
 
     // The frame as an 8-bit picture of the chosen palette; every colour goes to its nearest
     // entry by squared distance (the lowest index among equals). Safe on several threads.
@@ -32,6 +37,7 @@ private:
     void Count(const Bitmap& frame);
     void FoldIntoCells();
     void BuildCandidates();
+    void UseColors(); // the lookups of the chosen colours
     // The entries that can be nearest to a colour of the cell, into list (kCandidates long);
     // returns their number, which may pass kCandidates.
     int CellCandidates(size_t cell, uint8_t* list) const;

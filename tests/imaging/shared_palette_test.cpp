@@ -102,3 +102,32 @@ TEST(SharedPalette, OwnPaletteOfOnePicture) {
     for (int x = 0; x < 256; ++x) difference += sixteen.pixel(x, 4).r - ramp.pixel(x, 4).r;
     EXPECT_LT(std::abs(difference) / 256.0, 4.0);
 }
+
+namespace {
+
+// Entries near an earlier palette's take its colours, the closest pair first and each earlier
+// colour once; entries farther than the distance on any channel keep their own.
+TEST(SharedPalette, KeepNearTakesTheEarlierColoursThatFit) {
+    const RgbColor own[4] = {{10, 10, 10}, {11, 11, 11}, {100, 100, 100}, {200, 0, 0}};
+    Bitmap picture(4, 1);
+    for (int x = 0; x < 4; ++x) picture.setPixel(x, 0, own[x]);
+    for (bool manyFrames : {false, true}) {
+        SharedPalette palette(255, manyFrames);
+        palette.Learn(picture);
+        palette.Choose();
+        palette.KeepNear({{12, 9, 10}, {13, 13, 13}, {100, 107, 100}, {0, 0, 0}}, 6);
+        const std::vector<RgbColor> expected = {
+            {12, 9, 10}, {13, 13, 13}, {100, 100, 100}, {200, 0, 0}};
+        std::set<std::vector<uint8_t>> got, want;
+        for (const RgbColor& c : palette.Colors()) got.insert({c.r, c.g, c.b});
+        for (const RgbColor& c : expected) want.insert({c.r, c.g, c.b});
+        EXPECT_EQ(got, want) << manyFrames;
+        // Mapping then goes to the nearest of the colours kept: (11, 11, 11) to (12, 9, 10).
+        const RgbColor shown[4] = {{12, 9, 10}, {12, 9, 10}, {100, 100, 100}, {200, 0, 0}};
+        Bitmap mapped = palette.Map(picture, false);
+        mapped.setFormat(PixelFormat::Bgr24);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(mapped.pixel(x, 0), shown[x]) << x;
+    }
+}
+
+} // namespace

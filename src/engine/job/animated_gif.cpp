@@ -74,22 +74,18 @@ private:
     std::vector<std::pair<size_t, size_t>> places_; // offset and size of each frame
 };
 
-namespace {
-
-// 255 colours: the optimizer needs a free entry for transparency.
-Bitmap PaletteOfItsOwn(const Bitmap& picture, bool dither) {
-    SharedPalette palette(255, false);
-    palette.Learn(picture);
-    palette.Choose();
-    return palette.Map(picture, dither);
-}
-
-} // namespace
-
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
     std::unique_ptr<TGIFImage> scratch;
     std::unique_ptr<TGIFSubImage> frame;
+    std::string error;
+    bool outOfMemory = false;
+};
+
+struct TAnimatedGif::Chosen {
+    Bitmap picture;
+    // Shared with the mapping task, whose function object must be copyable.
+    std::shared_ptr<SharedPalette> palette;
     std::string error;
     bool outOfMemory = false;
 };
@@ -109,8 +105,12 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
         // Each frame's own palette is the point of that quality: one shared table would undo it.
         if (settings.GifQuality != kBestPerFrame)
             colors_ = std::make_unique<TColorMapOptimizer>(document_);
+        if (settings.Lossy > 0) tolerance_ = std::make_unique<TToleranceScreen>(settings.Lossy);
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
             settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
+        if (settings.GifQuality == kBestPerFrame)
+            chooser_ = std::make_unique<OrderedTasks<Chosen>>(
+                settings.Threads, [this](Chosen&& c) { MapToChosen(std::move(c)); });
     }
 }
 
@@ -123,11 +123,57 @@ void TAnimatedGif::Add(Bitmap picture) {
         ++added_;
         return;
     }
+    if (chooser_) {
+        chooser_->Submit([picture = std::move(picture)]() mutable {
+            Chosen c;
+            try {
+                // 255 colours: the optimizer needs a free entry for transparency.
+                c.palette = std::make_shared<SharedPalette>(255, false);
+                c.palette->Learn(picture);
+                c.palette->Choose();
+                c.picture = std::move(picture);
+            } catch (const std::bad_alloc&) {
+                c.outOfMemory = true;
+            } catch (const std::exception& e) {
+                c.error = e.what();
+            }
+            return c;
+        });
+        return;
+    }
+    Reduce([picture = std::move(picture)]() mutable { return std::move(picture); });
+}
+
+// Chosen in order: the palette keeps what it can of the frame before's, and the mapping runs on
+// a worker thread.
+void TAnimatedGif::MapToChosen(Chosen&& chosen) {
+    if (chosen.outOfMemory) throw std::bad_alloc();
+    if (!chosen.palette || !chosen.error.empty()) {
+        reducer_->Submit([error = chosen.error]() {
+            Reduced r;
+            r.error = error;
+            return r;
+        });
+        return;
+    }
+    // With a tolerance, a colour may move as far as a block's mean may: still areas then keep
+    // the colours of the frame before, which the tolerance needs to leave them out. Without
+    // one, each palette stays as chosen.
+    if (settings_.Lossy > 0) {
+        chosen.palette->KeepNear(previousColors_, settings_.Lossy / 2);
+        previousColors_ = chosen.palette->Colors();
+    }
+    const bool dither = document_.DitherKind != dkNearest;
+    Reduce([palette = std::move(chosen.palette), picture = std::move(chosen.picture), dither]() {
+        return palette->Map(picture, dither);
+    });
+}
+
+void TAnimatedGif::Reduce(std::function<Bitmap()> picture) {
     const TReductionKind reduction = document_.ReductionKind;
     const TDitherKind dither = document_.DitherKind;
     const int bits = document_.QuantizeBits;
-    const bool ownPalette = settings_.GifQuality == kBestPerFrame;
-    auto task = [reduction, dither, bits, ownPalette, picture = std::move(picture)]() {
+    reducer_->Submit([reduction, dither, bits, picture = std::move(picture)]() {
         Reduced r;
         try {
             r.scratch = std::make_unique<TGIFImage>();
@@ -135,7 +181,7 @@ void TAnimatedGif::Add(Bitmap picture) {
             r.scratch->DitherKind = dither;
             r.scratch->QuantizeBits = bits;
             r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
-            r.frame->Assign(ownPalette ? PaletteOfItsOwn(picture, dither != dkNearest) : picture);
+            r.frame->Assign(picture());
             r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
         } catch (const std::bad_alloc&) {
             r.frame.reset();
@@ -145,8 +191,7 @@ void TAnimatedGif::Add(Bitmap picture) {
             r.error = e.what();
         }
         return r;
-    };
-    reducer_->Submit(task);
+    });
 }
 
 void TAnimatedGif::Append(Reduced&& reduced) {
@@ -159,6 +204,7 @@ void TAnimatedGif::Append(Reduced&& reduced) {
     const int index = document_.AddFrame(std::move(reduced.frame));
     ++added_;
     AddExtensions(index);
+    if (tolerance_) tolerance_->Keep(document_.Images(index));
     optimizer_->Add();
     SpoolSettled();
 }
@@ -227,6 +273,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         document_.OnProgress = nullptr;
         return;
     }
+    if (chooser_) chooser_->Finish();
     reducer_->Finish();
     // The frames were optimised as they came; what is left is the table they share.
     reportOrStop("Optimizing", 0);

@@ -9,6 +9,7 @@
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/output_settings.h"
 #include "gif/gif_image.h"
+#include "gif/lossy_frames.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
 #include "imaging/shared_palette.h"
@@ -62,6 +63,15 @@ private:
     std::unique_ptr<TColorMapOptimizer> colors_;
     int spooled_ = 0; // frames whose pixels are in the spool
     void SpoolSettled();
+    std::unique_ptr<TToleranceScreen> tolerance_; // the streaming qualities' tolerance
+    // A palette of its own per frame: chosen on worker threads, brought near the frame before's
+    // in order, then the frame is mapped to it on worker threads again.
+    struct Chosen;
+    std::unique_ptr<OrderedTasks<Chosen>> chooser_;
+    std::vector<RgbColor> previousColors_;
+    void MapToChosen(Chosen&& chosen);
+    // Reduces the picture made on a worker thread as the next frame.
+    void Reduce(std::function<Bitmap()> picture);
 };
 
 // Bytes "Best Quality" holds for this many frames, and its limit.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -260,6 +261,9 @@ private:
     std::unique_ptr<TMontage> montage_;
     // The pictures of a reordered run, until they are all in.
     std::unique_ptr<PictureSpool> ordered_;
+    // The decoded picture, kept for the next one when frames are resized: a picture of that
+    // size is then not allocated and zeroed anew for every frame.
+    Bitmap decoded_;
 };
 
 bool OutputRun::CheckDestination() {
@@ -558,9 +562,9 @@ void OutputRun::Replay() {
 // A picture that cannot be prepared is abandoned; a numbered file then counts as failed.
 bool OutputRun::Prepare(Bitmap& picture) {
     try {
-        if (!source_.CopyPictureTo(picture)) throw ImageError(source_.LastError());
-        picture.setFormat(PixelFormat::Bgr24);
-        const PictureSize shown = DisplaySizeOf(source_, picture.width(), picture.height());
+        if (!source_.CopyPictureTo(decoded_)) throw ImageError(source_.LastError());
+        decoded_.setFormat(PixelFormat::Bgr24);
+        const PictureSize shown = DisplaySizeOf(source_, decoded_.width(), decoded_.height());
         if (frameWidth_ == 0) {
             const bool cropped = !job_.Crop.Empty();
             frameWidth_ = job_.OutputWidth > 0 ? job_.OutputWidth
@@ -570,17 +574,24 @@ bool OutputRun::Prepare(Bitmap& picture) {
                            : cropped             ? job_.Crop.Height
                                                  : shown.Height;
         }
+        const Bitmap* upright = &decoded_;
+        Bitmap cropped;
         if (!job_.Crop.Empty()) {
             // The crop counts in the size the picture is shown at; the stored one may differ.
             const int shownWidth = job_.SourceWidth > 0 ? job_.SourceWidth : shown.Width;
             const int shownHeight = job_.SourceHeight > 0 ? job_.SourceHeight : shown.Height;
-            picture = CropPicture(picture, ScaleCrop(job_.Crop, shownWidth, shownHeight,
-                                                     picture.width(), picture.height()));
+            cropped = CropPicture(decoded_, ScaleCrop(job_.Crop, shownWidth, shownHeight,
+                                                      decoded_.width(), decoded_.height()));
+            upright = &cropped;
         }
         // The decoded picture decides, not what the stream claimed at open.
-        if (picture.width() != frameWidth_ || picture.height() != frameHeight_)
-            picture = Resample(picture, frameWidth_, frameHeight_,
+        if (upright->width() != frameWidth_ || upright->height() != frameHeight_)
+            picture = Resample(*upright, frameWidth_, frameHeight_,
                                static_cast<ResampleFilter>(std::clamp(job_.ResampleFilter, 0, 2)));
+        else if (upright == &cropped)
+            picture = std::move(cropped);
+        else
+            picture = std::exchange(decoded_, Bitmap());
         ApplyEffect(picture, job_.EffectName, noise_);
         Pump();
         return true;

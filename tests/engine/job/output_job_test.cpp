@@ -327,7 +327,8 @@ TEST_F(OutputJobTest, AnimationFramesDelaysAndLooping) {
 TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
     Open("keyframes_2s.mp4", 0, 3000000);
     const std::pair<int, int> cases[] = {
-        {kBestQuality, 0}, {kBestQuality, 8}, {1, 0}, {1, 8}, {2, 0}, {kBestPerFrame, 0}};
+        {kBestQuality, 0},  {kBestQuality, 8}, {1, 0}, {1, 8}, {2, 0},
+        {kBestPerFrame, 0}, {kBestPerFrame, 8}};
     for (const auto& [quality, lossy] : cases) {
         std::vector<uint8_t> files[2];
         for (int t = 0; t < 2; ++t) {
@@ -344,24 +345,29 @@ TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
     }
 }
 
-// A tolerance makes "Best Quality" smaller; giflib reads every frame of it, and it lasts as long.
+// A tolerance makes the file smaller, whether the quality holds every frame or streams them;
+// giflib reads every frame of it, and it lasts as long.
 TEST_F(OutputJobTest, ToleranceMakesASmallerFile) {
     Open("keyframes_2s.mp4", 0, 3000000);
-    size_t sizes[2] = {0, 0};
-    int time[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        OutputSettings s = Format(OutputFormat::AnimatedGif);
-        s.Lossy = k == 0 ? 0 : 16;
-        OutputCallbacks cb;
-        cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
-        ASSERT_EQ(Run(s, cb).FilesWritten, 1);
-        sizes[k] = ReadFile(Out(".gif")).size();
-        const DecodedGif gif = DecodeGifFile(Out(".gif"));
-        ASSERT_EQ(gif.error, "");
-        time[k] = gif.totalDelay();
+    for (int quality : {kBestQuality, 3, kBestPerFrame}) {
+        SCOPED_TRACE(quality);
+        size_t sizes[2] = {0, 0};
+        int time[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            OutputSettings s = Format(OutputFormat::AnimatedGif);
+            s.GifQuality = quality;
+            s.Lossy = k == 0 ? 0 : 16;
+            OutputCallbacks cb;
+            cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+            ASSERT_EQ(Run(s, cb).FilesWritten, 1);
+            sizes[k] = ReadFile(Out(".gif")).size();
+            const DecodedGif gif = DecodeGifFile(Out(".gif"));
+            ASSERT_EQ(gif.error, "");
+            time[k] = gif.totalDelay();
+        }
+        EXPECT_LT(sizes[1], sizes[0]);
+        EXPECT_EQ(time[1], time[0]);
     }
-    EXPECT_LT(sizes[1], sizes[0]);
-    EXPECT_EQ(time[1], time[0]);
 }
 
 TEST_F(OutputJobTest, TvWallPlacesCellsInReadingOrderOnWhite) {
