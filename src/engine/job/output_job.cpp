@@ -148,6 +148,7 @@ public:
           rows_(std::max(job.Rows, 1)), cols_(std::max(job.Cols, 1)),
           space_(std::max(job.Space, 0)),
           stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome); }) {
+        if (!settings.Caption.Text.empty()) caption_ = std::make_unique<TCaption>(settings.Caption);
         // The strip may be edited while the run lets events run: it writes the selection it
         // started with.
         if (frames) {
@@ -241,6 +242,7 @@ private:
     OrderedTasks<WriteOutcome> stills_;
     std::unique_ptr<TAnimatedGif> gif_;
     std::unique_ptr<TMontage> montage_;
+    std::unique_ptr<TCaption> caption_; // rendered once, blended on every frame
 };
 
 bool OutputRun::CheckDestination() {
@@ -493,6 +495,7 @@ bool OutputRun::Prepare(Bitmap& picture) {
             picture = Resample(picture, frameWidth_, frameHeight_,
                                static_cast<ResampleFilter>(std::clamp(job_.ResampleFilter, 0, 2)));
         ApplyEffect(picture, job_.EffectName, noise_);
+        if (caption_) caption_->DrawOn(picture);
         Pump();
         return true;
     } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "engine/text/caption.h"
 #include "gif/gif_kinds.h"
 #include "imaging/image_writer.h"
 
@@ -76,6 +77,8 @@ struct OutputSettings {
     std::optional<RgbColor> IconTransparent; // "TranspColor " with the swatch's colour
     // Threads for the animation's per-frame work; 0 uses every core. The file is the same.
     int Threads = 0;
+    // Drawn on every frame after the effect, before the colours are reduced; no text, none.
+    CaptionStyle Caption;
 };
 
 // The still formats' writer and options. Not for AnimatedGif.
