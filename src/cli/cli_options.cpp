@@ -65,6 +65,23 @@ const std::map<std::string, std::string> kEffects = {
 
 constexpr double kLongestTimeSeconds = 1e9;
 
+// RRGGBB (with or without "#") or one of a few names.
+std::optional<RgbColor> Colour(const std::string& text) {
+    static const std::map<std::string, RgbColor> named = {
+        {"white", {255, 255, 255}}, {"black", {0, 0, 0}},       {"red", {255, 0, 0}},
+        {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},      {"yellow", {255, 255, 0}},
+        {"cyan", {0, 255, 255}},    {"magenta", {255, 0, 255}},
+    };
+    RgbColor colour;
+    if (Choice(named, text, colour)) return colour;
+    const std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+    unsigned rgb = 0;
+    auto [stop, e] = std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16);
+    if (hex.size() != 6 || e != std::errc() || stop != hex.data() + hex.size()) return std::nullopt;
+    return RgbColor{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                    static_cast<uint8_t>(rgb)};
+}
+
 } // namespace
 
 std::optional<double> ParseTimeArgument(const std::string& text) {
@@ -111,6 +128,7 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
     std::vector<std::pair<std::string, std::vector<OutputFormat>>> formatOptions;
     std::optional<StillDepth> depth;
     bool sawSpacing = false, sawYes = false, sawNo = false;
+    std::string textStyleOption; // the last --text-… option, which needs --text
     std::vector<std::string> positional;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -303,6 +321,27 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
         } else if (arg == "--spacing") {
             if (!take() || !wholeIn(0, 10000, r.Spacing)) return false;
             sawSpacing = true;
+        } else if (arg == "--text") {
+            if (!take()) return false;
+            r.Settings.Caption.Text = value;
+        } else if (arg == "--text-size") {
+            if (!take() || !wholeIn(0, kCaptionMaxSizePx, r.Settings.Caption.SizePx)) return false;
+            textStyleOption = arg;
+        } else if (arg == "--text-position") {
+            if (!take()) return false;
+            if (!Choice<CaptionPosition>(
+                    {{"top", CaptionPosition::Top}, {"bottom", CaptionPosition::Bottom}}, value,
+                    r.Settings.Caption.Position))
+                return bad("top or bottom");
+            textStyleOption = arg;
+        } else if (arg == "--text-colour") {
+            if (!take()) return false;
+            std::optional<RgbColor> colour = Colour(value);
+            if (!colour)
+                return bad("a colour written RRGGBB or one of white, black, red, green, blue, "
+                           "yellow, cyan, magenta");
+            r.Settings.Caption.Colour = *colour;
+            textStyleOption = arg;
         } else if (arg == "-y") {
             sawYes = true;
             r.OverwriteMode = CliRequest::Overwrite::Always;
@@ -346,6 +385,10 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
         error = "option --spacing needs --tv-wall";
         return false;
     }
+    if (!textStyleOption.empty() && r.Settings.Caption.Text.empty()) {
+        error = "option " + textStyleOption + " needs --text";
+        return false;
+    }
     if (r.StartSeconds && r.EndSeconds && *r.StartSeconds >= *r.EndSeconds) {
         error = "--start must be before --end";
         return false;
@@ -384,6 +427,13 @@ Size and look:
   --filter NAME             smooth, sharpen (default) or sawtooth
   --effect NAME             none (default), black/white, grayscale, emboss, invert, blur,
                             sharpen, noise, brighten, red, green, blue
+  --text TEXT               a caption drawn on every frame, after the effect; any script, with
+                            an outline; too long a text wraps and is never cut
+  --text-size N             its size in pixels of the output, 0 to 1000; 0 (the default) is a
+                            twelfth of the output's height; smaller when the text would not fit
+  --text-position WHERE     bottom (default) or top; more lines grow away from that edge
+  --text-colour COLOUR      RRGGBB or white (default), black, red, green, blue, yellow, cyan,
+                            magenta; the outline is black under light text, white under dark
 
 Format:
   --format NAME             gif, still-gif, jpg, bmp, tga, tif, pcx, png or ico
@@ -428,6 +478,7 @@ Examples:
   lumaflip clip.mp4 -o clip.gif --start 12 --end 18.5 --fps 10 --width 480
   lumaflip clip.mp4 -o stills/shot.jpg --fps 2 --jpeg-quality 90
   lumaflip clip.mp4 -o wall.png --tv-wall 4x6 --spacing 4 --width 320
+  lumaflip clip.mp4 -o hello.gif --width 480 --text "Hello!" --text-colour yellow
   lumaflip "holiday 2024.mkv" -o small.gif --gif-quality windows256 --no-dither --loop 1 -y
 )";
 }

@@ -21,8 +21,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QPushButton;
 class QScrollArea;
 class QSlider;
+class QSpinBox;
 class TFramePreview;
 class TFrameStrip;
 class MessageDialog;
@@ -152,6 +154,19 @@ public:
     QLabel* cycleLabel;
     QComboBox* CycleTimes;
 
+    // The caption over every frame: its text, size (0 "Auto"), place and colour.
+    QLabel* captionLabel;
+    QLineEdit* captionEdit = nullptr;
+    QSpinBox* captionSize;
+    QComboBox* captionPosition; // "Bottom", "Top"
+    QPushButton* captionColourButton;
+    CaptionStyle ReadCaption() const;
+    QColor CaptionColour() const { return captionColour_; }
+    void SetCaptionColour(const QColor& colour);
+    void captionColourButtonClick();
+    // The preview shows the caption as it stands, scaled from the output's size to its own.
+    void captionChanged();
+
     // The GIF loop count the cycle list chose: 0 always (and once), 4 for five, 1 for two.
     int32_t LoopCount = 0;
     // The preview's position and completed passes.
@@ -230,6 +245,7 @@ private:
     void buildStrip();
     void buildSelectionButtons();
     void buildAnimationRow();
+    void buildCaption();
     void connectHandlers();
 
     QGroupBox* groupOfFormat(int format) const;
@@ -248,4 +264,5 @@ private:
     TFrameList* frameList_ = nullptr;
     TFrameList emptyList_;
     EffectNoise noise_;
+    QColor captionColour_ = Qt::white;
 };

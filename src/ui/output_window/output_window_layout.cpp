@@ -128,6 +128,7 @@ void OutputWindow::buildLayout() {
     buildStrip();
     buildSelectionButtons();
     buildAnimationRow();
+    buildCaption();
     buildDestination();
     buildFormat();
     buildGifGroup();
