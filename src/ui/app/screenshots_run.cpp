@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <memory>
 
@@ -85,6 +86,15 @@ private:
         outputWindow->addTenEndFramesButtonClick();      // ten more from the tail reserve
         platform::PumpFor(200);
         shootWindow(outputWindow, QStringLiteral("output_strip_edited"));
+        // A caption in three scripts over the preview; the runs below go without it.
+        outputWindow->captionEdit->setText(
+            QStringLiteral("Hello \u0645\u0631\u062D\u0628\u0627 \u4F60\u597D"));
+        outputWindow->captionSize->setValue(96);
+        outputWindow->SetCaptionColour(QColor(255, 220, 0));
+        platform::PumpFor(200);
+        shootWindow(outputWindow, QStringLiteral("output_caption"));
+        outputWindow->captionEdit->clear();
+        outputWindow->captionSize->setValue(0);
 
         outputWindow->formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
         outputWindow->toFolderOption->setChecked(true);

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr int kCaptionRow = 314;
+constexpr int kCaptionRow = 153; // between the preview and the strip
 constexpr int kCaptionRowHeight = 19;
 
 } // namespace
 
-// One row under the animation's: "Text :" [text] [size] [Bottom|Top] [colour].
+// One row under the preview that shows it: "Text :" [text] [size] [Bottom|Top] [colour].
 void OutputWindow::buildCaption() {
     captionEdit = new QLineEdit(this);
     captionEdit->setGeometry(72, kCaptionRow, 150, kCaptionRowHeight);

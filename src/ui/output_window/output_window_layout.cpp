@@ -127,8 +127,8 @@ void OutputWindow::buildLayout() {
     // Top to bottom, the order Tab follows.
     buildStrip();
     buildSelectionButtons();
-    buildAnimationRow();
     buildCaption();
+    buildAnimationRow();
     buildDestination();
     buildFormat();
     buildGifGroup();

@@ -253,8 +253,8 @@ TEST_F(OutputWindowTest, FolderBrowserAndColourDialog) {
 // preview shows the text over the thumbnail at once, where the position puts it.
 TEST_F(OutputWindowTest, CaptionRowReachesTheSettingsAndThePreview) {
     outputWindow->show();
-    EXPECT_LT(outputWindow->captionEdit->geometry().bottom(), outputWindow->destinationLabel->y());
-    EXPECT_GT(outputWindow->captionEdit->y(), outputWindow->delayList->geometry().bottom());
+    EXPECT_LT(outputWindow->captionEdit->geometry().bottom(), outputWindow->stripScroll->y());
+    EXPECT_GT(outputWindow->captionEdit->y(), outputWindow->framePreview->geometry().bottom());
     MakeStrip(3, 0, 2); // black thumbnails
     outputWindow->previewTimerTick();
     // Bright pixels in the preview's upper and lower halves.
