@@ -57,6 +57,8 @@ struct TCaption::Overlay {
     int FrameWidth = -1, FrameHeight = -1;
     CaptionBox Box;
     std::vector<uint8_t> Bgra; // premultiplied, Box.Width x Box.Height
+    // Each row's first and past-the-last covered pixel, so that a frame's blend skips the rest.
+    std::vector<std::pair<int, int>> Spans;
 };
 
 TCaption::TCaption(CaptionStyle style) : style_(std::move(style)) {}
@@ -148,6 +150,14 @@ const TCaption::Overlay& TCaption::OverlayFor(int width, int height) {
             out[3] = static_cast<uint8_t>(f[3] + under);
         }
     }
+    overlay_->Spans.assign(static_cast<size_t>(h), {0, 0});
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &overlay_->Bgra[static_cast<size_t>(y) * w * 4];
+        int first = 0, last = w;
+        while (first < w && row[first * 4 + 3] == 0) ++first;
+        while (last > first && row[(last - 1) * 4 + 3] == 0) --last;
+        overlay_->Spans[static_cast<size_t>(y)] = {first, last};
+    }
     return *overlay_;
 }
 
@@ -163,12 +173,15 @@ void TCaption::DrawOn(Bitmap& picture) {
     for (int y = 0; y < box.Height; ++y) {
         const int py = box.Y + y;
         if (py < 0 || py >= picture.height()) continue;
-        const uint8_t* src = &overlay.Bgra[static_cast<size_t>(y) * box.Width * 4];
-        uint8_t* row = picture.row(py);
-        for (int x = 0; x < box.Width; ++x, src += 4) {
-            const int px = box.X + x;
-            if (src[3] == 0 || px < 0 || px >= picture.width()) continue;
-            uint8_t* p = row + static_cast<size_t>(px) * step;
+        // Clipped to the picture, though a box always fits one of the size it was made for.
+        const int from = std::max(overlay.Spans[static_cast<size_t>(y)].first, -box.X);
+        const int to =
+            std::min(overlay.Spans[static_cast<size_t>(y)].second, picture.width() - box.X);
+        if (from >= to) continue;
+        const uint8_t* src = &overlay.Bgra[(static_cast<size_t>(y) * box.Width + from) * 4];
+        uint8_t* p = picture.row(py) + static_cast<ptrdiff_t>(box.X + from) * step;
+        for (int x = from; x < to; ++x, src += 4, p += step) {
+            if (src[3] == 0) continue;
             for (int k = 0; k < 3; ++k)
                 p[k] = static_cast<uint8_t>(src[k] + Mul(p[k], 255 - src[3]));
         }
