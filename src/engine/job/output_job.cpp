@@ -19,6 +19,7 @@
 #include "core/replace_file.h"
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
+#include "engine/job/job_request.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/sampler.h"
 #include "engine/job/tv_wall.h"
@@ -197,6 +198,7 @@ private:
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
                 result_.Message = error;
+                result_.Refusal = OutputRefusal::FolderUnwritable;
                 refused_ = true;
             }
         }
@@ -249,18 +251,13 @@ bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
         result_.Message = kSelectFolderMessage;
+        result_.Refusal = OutputRefusal::NoFolder;
         return false;
     }
-    std::string folder = settings_.Folder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-    } else if (mkdir(folder.c_str(), 0777) == 0) { // only the last level is created
-        return true;
-    }
+    bool created = false;
+    if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
     result_.Message = kFolderDisabledMessage;
-    result_.DestinationRefused = true;
+    result_.Refusal = OutputRefusal::FolderUnusable;
     return false;
 }
 
@@ -276,7 +273,7 @@ bool OutputRun::CheckTargets() {
                                     : naming_.OneFileName());
     auto refuse = [&](std::string message) {
         result_.Message = std::move(message);
-        result_.DestinationRefused = true;
+        result_.Refusal = OutputRefusal::Target;
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
@@ -326,6 +323,7 @@ bool OutputRun::CheckSizes() {
     }
     if (refusal.empty()) return true;
     result_.Message = refusal;
+    result_.Refusal = OutputRefusal::Size;
     return false;
 }
 
@@ -434,7 +432,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
                 result_.Message = SameFile(path, job_.FileName)
                                       ? IsInputMessage(path)
                                       : "\"" + path + "\" exists and is not a regular file";
-                result_.DestinationRefused = true;
+                result_.Refusal = OutputRefusal::Target;
                 refused_ = true;
                 return;
             }
@@ -536,6 +534,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
+                result_.Refusal = OutputRefusal::Size;
                 refused_ = true;
                 return;
             }
