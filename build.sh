@@ -20,6 +20,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libgif-dev imagemagick ffmpeg
     libbenchmark-dev gifsicle libjpeg-turbo-progs
     xvfb xauth fonts-dejavu-core desktop-file-utils qt6-svg-dev appstream groff-base
+    libfreetype-dev libharfbuzz-dev libfontconfig-dev libfribidi-dev fonts-droid-fallback fonts-symbola
 )
 # Only the fuzz build needs these: clang and its libFuzzer.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

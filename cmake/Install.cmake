@@ -60,7 +60,10 @@ foreach(module libavutil libswresample libavcodec libavformat libswscale)
     string(REGEX MATCH "^[0-9]+" major "${PACKAGE_FFMPEG_${module}_VERSION}")
     list(APPEND ffmpeg_packages "${module}${major}")
 endforeach()
-string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${ffmpeg_packages})
+# Captions find their fonts through fontconfig: one font for Latin and Arabic at least, and
+# fallbacks for ideographs and emoji.
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${ffmpeg_packages} fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-symbola | fonts-noto-color-emoji")
 include(CPack)
 
 # A Debian package's copyright and changelog, the latter compressed the reproducible way.

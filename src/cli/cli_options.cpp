@@ -43,7 +43,7 @@ enum class Kind {
     Number, // from Low to High
     Whole,  // a whole number from Low to High
     Choice, // one of Choices, in any case; Value::Whole is its index
-    Colour, // RRGGBB, with or without '#'
+    Colour, // RRGGBB, with or without '#'; or one of Choices, names of kNamedColours
     Grid,   // ROWSxCOLS, each from Low to High
     Crop,   // WxH+X+Y
 };
@@ -94,6 +94,11 @@ const StillDepth kDepthChoices[] = {StillDepth::Mono, StillDepth::MonoDither, St
 const TiffCompression kTiffChoices[] = {TiffCompression::None, TiffCompression::Lzw,
                                         TiffCompression::Jpeg, TiffCompression::Zip};
 const int kIconSizes[] = {16, 32, 64};
+const std::map<std::string, RgbColor> kNamedColours = {
+    {"white", {255, 255, 255}}, {"black", {0, 0, 0}},       {"red", {255, 0, 0}},
+    {"green", {0, 255, 0}},     {"blue", {0, 0, 255}},      {"yellow", {255, 255, 0}},
+    {"cyan", {0, 255, 255}},    {"magenta", {255, 0, 255}},
+};
 const IconColors kIconDepths[] = {IconColors::Colors16, IconColors::Colors256,
                                   IconColors::Colors16M};
 
@@ -164,6 +169,43 @@ const std::vector<Option>& Options() {
          .Help = "none, black/white, grayscale, emboss, invert, blur, sharpen, noise, brighten, "
                  "red, green, blue",
          .Store = [](CliRequest& r, Value& v) { r.Effect = kEffectNames[v.Whole]; }},
+
+        {.Heading = "Caption:"},
+        {.Long = "--text",
+         .ValueName = "TEXT",
+         .Takes = Kind::Text,
+         .Help = "a caption drawn on every frame, after the effect; any script, with an outline; "
+                 "a text too long for the width wraps and is never cut",
+         .Store = [](CliRequest& r, Value& v) { r.Settings.Caption.Text = v.Text; }},
+        {.Long = "--text-size",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 0,
+         .High = kCaptionMaxSizePx,
+         .Default = "0, a twelfth of the output's height",
+         .Help = "its size in pixels of the output, smaller when the text would not fit",
+         .Store = [](CliRequest& r, Value& v) { r.Settings.Caption.SizePx = v.Whole; }},
+        {.Long = "--text-position",
+         .ValueName = "WHERE",
+         .Takes = Kind::Choice,
+         .Choices = {"bottom", "top"},
+         .Default = "bottom",
+         .Help = "bottom or top; more lines grow away from that edge",
+         .Store =
+             [](CliRequest& r, Value& v) {
+                 r.Settings.Caption.Position =
+                     v.Whole == 1 ? CaptionPosition::Top : CaptionPosition::Bottom;
+             }},
+        {.Long = "--text-colour",
+         .ValueName = "COLOUR",
+         .Takes = Kind::Colour,
+         .Choices = {"white", "black", "red", "green", "blue", "yellow", "cyan", "magenta"},
+         .Expected = "a colour written RRGGBB or one of white, black, red, green, blue, yellow, "
+                     "cyan, magenta",
+         .Default = "white",
+         .Help = "RRGGBB or white, black, red, green, blue, yellow, cyan, magenta; the outline is "
+                 "black under light text, white under dark",
+         .Store = [](CliRequest& r, Value& v) { r.Settings.Caption.Colour = v.Colour; }},
 
         {.Heading = "Format:"},
         {.Long = "--output",
@@ -421,6 +463,14 @@ bool ReadValue(const Option& o, const std::string& arg, Value& v, std::string& e
         return bad(ChoiceList(o.Choices));
     }
     case Kind::Colour: {
+        if (!o.Choices.empty()) {
+            const std::string lower = Lower(v.Text);
+            for (const char* name : o.Choices)
+                if (lower == name) {
+                    v.Colour = kNamedColours.at(name);
+                    return true;
+                }
+        }
         const std::string hex = !v.Text.empty() && v.Text[0] == '#' ? v.Text.substr(1) : v.Text;
         unsigned rgb = 0;
         auto [stop, e] = std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16);
@@ -493,6 +543,11 @@ bool CheckWhole(CliRequest& r, const std::vector<std::string>& positional,
         error = "option --spacing needs --tv-wall";
         return false;
     }
+    for (const char* style : {"--text-size", "--text-position", "--text-colour"})
+        if (gave(style) && r.Settings.Caption.Text.empty()) {
+            error = std::string("option ") + style + " needs --text";
+            return false;
+        }
     if (r.StartSeconds && r.EndSeconds && *r.StartSeconds >= *r.EndSeconds) {
         error = "--start must be before --end";
         return false;
@@ -647,6 +702,7 @@ Examples:
   lumaflip clip.mp4 -o clip.gif --start 12 --end 18.5 --fps 10 --width 480
   lumaflip clip.mp4 -o stills/shot.jpg --fps 2 --jpeg-quality 90
   lumaflip clip.mp4 -o wall.png --tv-wall 4x6 --spacing 4 --width 320
+  lumaflip clip.mp4 -o hello.gif --width 480 --text "Hello!" --text-colour yellow
   lumaflip "holiday 2024.mkv" -o small.gif --gif-quality windows256 --no-dither --loop 1 -y
 )";
     return help;

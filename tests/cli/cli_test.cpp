@@ -90,6 +90,16 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
         {{"a.mp4", "-o", "x.ico", "--icon-transparent", "red"},
          "option --icon-transparent: \"red\" is not a colour written RRGGBB"},
         {{"a.mp4", "-o", "x.gif", "-y", "-n"}, "-y and -n contradict each other"},
+        {{"a.mp4", "-o", "x.gif", "--text-size", "20"}, "option --text-size needs --text"},
+        {{"a.mp4", "-o", "x.gif", "--text", "", "--text-position", "top"},
+         "option --text-position needs --text"},
+        {{"a.mp4", "-o", "x.gif", "--text", "a", "--text-position", "middle"},
+         "option --text-position: \"middle\" is not bottom or top"},
+        {{"a.mp4", "-o", "x.gif", "--text", "a", "--text-size", "1001"},
+         "option --text-size: \"1001\" is not a whole number from 0 to 1000"},
+        {{"a.mp4", "-o", "x.gif", "--text", "a", "--text-colour", "12345"},
+         "option --text-colour: \"12345\" is not a colour written RRGGBB or one of white, black, "
+         "red, green, blue, yellow, cyan, magenta"},
         {{"a.mp4", "-o", "x.gif", "--loop"}, "option --loop needs a value"},
         {{"a.mp4", "-o", "x.gif", "--lossy", "256"},
          "option --lossy: \"256\" is not a whole number from 0 to 255"},
@@ -184,6 +194,30 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
     EXPECT_EQ(o.Settings.Order, FrameOrder::Boomerang);
     ASSERT_TRUE(ParseArguments({"a.mp4", "-o", "x.png", "--reverse"}, o, error)) << error;
     EXPECT_EQ(o.Settings.Order, FrameOrder::Reverse);
+    // A caption goes with every format, a TV Wall's cells too.
+    struct Caption {
+        std::vector<std::string> args;
+        CaptionStyle style;
+    } captions[] = {
+        {{"--text", "\u0645\u0631\u062D\u0628\u0627 \u4E2D\u6587"},
+         {"\u0645\u0631\u062D\u0628\u0627 \u4E2D\u6587",
+          0,
+          CaptionPosition::Bottom,
+          {255, 255, 255}}},
+        {{"--text=Hi", "--text-size", "32", "--text-position", "TOP", "--text-colour", "#FF8000"},
+         {"Hi", 32, CaptionPosition::Top, {255, 128, 0}}},
+        {{"--text-colour=yellow", "--text", "a b", "--text-position=bottom"},
+         {"a b", 0, CaptionPosition::Bottom, {255, 255, 0}}},
+    };
+    for (const auto& [args, style] : captions) {
+        for (const char* output : {"x.gif", "x.png"}) {
+            std::vector<std::string> all = {"a.mp4", "-o", output, "--tv-wall", "2x2"};
+            all.insert(all.end(), args.begin(), args.end());
+            CliRequest c;
+            ASSERT_TRUE(ParseArguments(all, c, error)) << error;
+            EXPECT_EQ(c.Settings.Caption, style) << args[1];
+        }
+    }
 }
 
 // The program end to end: each run writes what it says, or fails with its own exit code.

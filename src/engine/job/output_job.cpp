@@ -157,6 +157,7 @@ public:
                          ? SpeedPlanOf(settings).KeepEvery
                          : 1),
           stills_(settings.Threads, [this](WriteOutcome&& outcome) { Count(outcome); }) {
+        if (!settings.Caption.Text.empty()) caption_ = std::make_unique<TCaption>(settings.Caption);
         // The strip may be edited while the run lets events run: it writes the selection it
         // started with.
         if (frames) {
@@ -264,6 +265,7 @@ private:
     // The decoded picture, kept for the next one when frames are resized: a picture of that
     // size is then not allocated and zeroed anew for every frame.
     Bitmap decoded_;
+    std::unique_ptr<TCaption> caption_; // rendered once, blended on every frame
 };
 
 bool OutputRun::CheckDestination() {
@@ -593,6 +595,7 @@ bool OutputRun::Prepare(Bitmap& picture) {
         else
             picture = std::exchange(decoded_, Bitmap());
         ApplyEffect(picture, job_.EffectName, noise_);
+        if (caption_) caption_->DrawOn(picture);
         Pump();
         return true;
     } catch (const std::bad_alloc&) {

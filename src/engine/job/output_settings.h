@@ -6,6 +6,7 @@
 
 #include "core/bitmap.h"
 #include "engine/job/frame_order.h"
+#include "engine/text/caption.h"
 #include "gif/gif_kinds.h"
 #include "imaging/image_writer.h"
 
@@ -81,6 +82,8 @@ struct OutputSettings {
     // the animation and the numbering of stills. Neither is kept in "Setup.ini".
     double Speed = 1;
     FrameOrder Order = FrameOrder::Forward;
+    // Drawn on every frame after the effect, before the colours are reduced; no text, none.
+    CaptionStyle Caption;
 };
 
 // The still formats' writer and options. Not for AnimatedGif.

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -99,6 +100,15 @@ private:
         windows.Output().boomerangButton->click();
         windows.Output().speedList->setCurrentIndex(kNormalSpeed);
         windows.Output().speedListSelect();
+        // A caption in three scripts over the preview; the runs below go without it.
+        windows.Output().captionEdit->setText(
+            QStringLiteral("Hello \u0645\u0631\u062D\u0628\u0627 \u4F60\u597D"));
+        windows.Output().captionSize->setValue(96);
+        windows.Output().SetCaptionColour(QColor(255, 220, 0));
+        platform::PumpFor(200);
+        shootWindow(&windows.Output(), QStringLiteral("output_caption"));
+        windows.Output().captionEdit->clear();
+        windows.Output().captionSize->setValue(0);
 
         windows.Output().formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
         windows.Output().toFolderOption->setChecked(true);

@@ -49,8 +49,20 @@ TFramePreview::TFramePreview(QWidget* parent) : QWidget(parent) {
 }
 
 void TFramePreview::ShowThumbnail(const Bitmap& thumbnail) {
-    shown_ = ThumbnailImage(thumbnail).copy();
+    thumbnail_ = thumbnail;
+    Bitmap drawn = thumbnail;
+    if (caption_) caption_->DrawOn(drawn);
+    shown_ = ThumbnailImage(drawn).copy();
     update();
+}
+
+void TFramePreview::SetCaption(const CaptionStyle& style) {
+    if (caption_ && caption_->Style() == style) return;
+    if (style.Text.empty())
+        caption_.reset();
+    else
+        caption_ = std::make_unique<TCaption>(style);
+    if (!thumbnail_.empty()) ShowThumbnail(Bitmap(thumbnail_));
 }
 
 void TFramePreview::paintEvent(QPaintEvent*) {

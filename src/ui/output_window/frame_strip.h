@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 #include "engine/job/frame_list.h"
+#include "engine/text/caption.h"
 
 // The strip of selected thumbnails, one every 100 pixels, inside the output window's scroll box.
 // The selected entries are one run, so the k-th thumbnail is entry FirstSelected + k; a paint
@@ -36,12 +38,17 @@ public:
 
     void ShowThumbnail(const Bitmap& thumbnail);
     const QImage& Shown() const { return shown_; }
+    // The caption drawn over every thumbnail shown, sized for the thumbnail; none without text.
+    // The thumbnail on show is drawn again with it.
+    void SetCaption(const CaptionStyle& style);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage shown_;
+    Bitmap thumbnail_; // as given, without the caption
+    std::unique_ptr<TCaption> caption_;
 };
 
 // A 24-bit thumbnail as an image that shares its pixels; valid while the bitmap lives.

@@ -22,9 +22,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QPushButton;
 class QScrollArea;
 class QSlider;
 class QToolButton;
+class QSpinBox;
 class TFramePreview;
 class TFrameStrip;
 class TZUPButton;
@@ -163,6 +165,18 @@ public:
     void boomerangButtonClick();
     FrameOrder Order() const;
     double Speed() const;
+    // The caption over every frame: its text, size (0 "Auto"), place and colour.
+    QLabel* captionLabel;
+    QLineEdit* captionEdit = nullptr;
+    QSpinBox* captionSize;
+    QComboBox* captionPosition; // "Bottom", "Top"
+    QPushButton* captionColourButton;
+    CaptionStyle ReadCaption() const;
+    QColor CaptionColour() const { return captionColour_; }
+    void SetCaptionColour(const QColor& colour);
+    void captionColourButtonClick();
+    // The preview shows the caption as it stands, scaled from the output's size to its own.
+    void captionChanged();
 
     // The GIF loop count the cycle list chose: 0 always (and once), 4 for five, 1 for two.
     int32_t LoopCount = 0;
@@ -246,6 +260,7 @@ private:
     void connectPlaybackControls();
     // The preview from its start, after the speed or the order changed.
     void restartPreview();
+    void buildCaption();
     void connectHandlers();
 
     QGroupBox* groupOfFormat(int format) const;
@@ -265,4 +280,5 @@ private:
     TFrameList* frameList_ = nullptr;
     TFrameList emptyList_;
     EffectNoise noise_;
+    QColor captionColour_ = Qt::white;
 };

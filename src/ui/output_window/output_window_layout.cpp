@@ -128,6 +128,7 @@ void OutputWindow::buildLayout() {
     buildStrip();
     buildSelectionButtons();
     buildPlaybackControls();
+    buildCaption();
     buildAnimationRow();
     buildDestination();
     buildFormat();

@@ -127,6 +127,7 @@ OutputSettings OutputWindow::ReadOutputSettings() const {
         s.IconTransparent = RgbColor{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
                                      static_cast<uint8_t>(c.blue())};
     }
+    s.Caption = ReadCaption();
     return s;
 }
 

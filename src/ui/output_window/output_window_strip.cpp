@@ -20,6 +20,7 @@ QString MessageText(const char* text) {
 } // namespace
 
 void OutputWindow::PrepareForNewJob() {
+    captionChanged(); // the output's size may have changed with the job
     frameStrip->FitToSelection();
     frameStrip->update();
     Preview.Rewind();

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -246,6 +248,55 @@ TEST_F(OutputWindowTest, FolderBrowserAndColourDialog) {
     const OutputSettings s = outputWindow->ReadOutputSettings();
     ASSERT_TRUE(s.IconTransparent.has_value());
     EXPECT_EQ(*s.IconTransparent, (RgbColor{10, 200, 30}));
+}
+
+// The caption row reaches the run's settings, its colour goes through the prompt seam, and the
+// preview shows the text over the thumbnail at once, where the position puts it.
+TEST_F(OutputWindowTest, CaptionRowReachesTheSettingsAndThePreview) {
+    outputWindow->show();
+    EXPECT_LT(outputWindow->captionEdit->geometry().bottom(), outputWindow->stripScroll->y());
+    EXPECT_GT(outputWindow->captionEdit->y(), outputWindow->framePreview->geometry().bottom());
+    MakeStrip(3, 0, 2); // black thumbnails
+    outputWindow->previewTimerTick();
+    // Bright pixels in the preview's upper and lower halves.
+    auto brightRows = [] {
+        const QImage& shown = outputWindow->framePreview->Shown();
+        std::pair<int, int> counts{0, 0};
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) > 128)
+                    ++(y < shown.height() / 2 ? counts.first : counts.second);
+        return counts;
+    };
+    EXPECT_EQ(brightRows(), std::make_pair(0, 0));
+
+    outputWindow->captionEdit->setText(QStringLiteral("Hi \u0645\u0631\u062D\u0628\u0627"));
+    auto [top, bottom] = brightRows();
+    EXPECT_EQ(top, 0);
+    EXPECT_GT(bottom, 20);
+    outputWindow->captionPosition->setCurrentIndex(1);
+    std::tie(top, bottom) = brightRows();
+    EXPECT_GT(top, 20);
+    EXPECT_EQ(bottom, 0);
+
+    prompts.Colour = QColor(255, 0, 0);
+    QTest::mouseClick(outputWindow->captionColourButton, Qt::LeftButton);
+    ASSERT_EQ(prompts.ColourStarts.size(), 1u);
+    EXPECT_EQ(prompts.ColourStarts[0], QColor(Qt::white));
+    outputWindow->captionSize->setValue(24);
+    const OutputSettings s = outputWindow->ReadOutputSettings();
+    EXPECT_EQ(s.Caption, (CaptionStyle{"Hi \u0645\u0631\u062D\u0628\u0627", 24,
+                                       CaptionPosition::Top, RgbColor{255, 0, 0}}));
+    const QImage& shown = outputWindow->framePreview->Shown();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 60;
+    EXPECT_GT(red, 5);
+
+    outputWindow->captionEdit->clear();
+    EXPECT_EQ(brightRows(), std::make_pair(0, 0));
+    EXPECT_TRUE(outputWindow->ReadOutputSettings().Caption.Text.empty());
 }
 
 TEST_F(OutputWindowTest, StripPaintsOnlyTheVisibleThumbnails) {
