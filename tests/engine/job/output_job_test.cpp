@@ -742,31 +742,32 @@ TEST_F(OutputJobTest, SpeedChangesDelaysThenThePictureCount) {
     EXPECT_EQ(PreviewIntervalMs("0.05", 4), 20);
     EXPECT_EQ(PreviewIntervalMs("0.1", 0.5), 200);
     EXPECT_EQ(PreviewIntervalMs("0", 2), 30);
-    // The caption lands on every frame, after the effect (red stays red under "Invert"), in the
-    // lower part only.
-    TEST_F(OutputJobTest, CaptionIsDrawnOnEveryFrameAfterTheEffect) {
-        Open("keyframes_2s.mp4", 0, 1000000); // 6 frames of 64 x 48
-        job.EffectName = "Invert";
-        OutputCallbacks yes;
-        yes.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
-        auto frameAt = [&](int i) { return MagickPixels(Out(std::to_string(i) + ".bmp")); };
-        OutputSettings plain =
-            Format(OutputFormat::Bmp); // 24 bits: no palette shared with the text
-        ASSERT_EQ(Run(plain, yes).FilesWritten, 6);
-        std::vector<std::vector<uint8_t>> before;
-        for (int i = 0; i < 6; ++i) before.push_back(frameAt(i));
-        OutputSettings captioned = plain;
-        captioned.Caption = {"Hi", 14, CaptionPosition::Bottom, {255, 0, 0}};
-        ASSERT_EQ(Run(captioned, yes).FilesWritten, 6);
-        for (int i = 0; i < 6; ++i) {
-            SCOPED_TRACE(i);
-            const std::vector<uint8_t> after = frameAt(i);
-            ASSERT_EQ(after.size(), before[i].size());
-            const size_t half = after.size() / 2;
-            EXPECT_TRUE(std::equal(after.begin(), after.begin() + half, before[i].begin()));
-            int red = 0;
-            for (size_t p = half; p + 2 < after.size(); p += 3)
-                red += after[p] > 230 && after[p + 1] < 30 && after[p + 2] < 30;
-            EXPECT_GT(red, 10);
-        }
+}
+
+// The caption lands on every frame, after the effect (red stays red under "Invert"), in the
+// lower part only.
+TEST_F(OutputJobTest, CaptionIsDrawnOnEveryFrameAfterTheEffect) {
+    Open("keyframes_2s.mp4", 0, 1000000); // 6 frames of 64 x 48
+    job.EffectName = "Invert";
+    OutputCallbacks yes;
+    yes.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
+    auto frameAt = [&](int i) { return MagickPixels(Out(std::to_string(i) + ".bmp")); };
+    OutputSettings plain = Format(OutputFormat::Bmp); // 24 bits: no palette shared with the text
+    ASSERT_EQ(Run(plain, yes).FilesWritten, 6);
+    std::vector<std::vector<uint8_t>> before;
+    for (int i = 0; i < 6; ++i) before.push_back(frameAt(i));
+    OutputSettings captioned = plain;
+    captioned.Caption = {"Hi", 14, CaptionPosition::Bottom, {255, 0, 0}};
+    ASSERT_EQ(Run(captioned, yes).FilesWritten, 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t> after = frameAt(i);
+        ASSERT_EQ(after.size(), before[i].size());
+        const size_t half = after.size() / 2;
+        EXPECT_TRUE(std::equal(after.begin(), after.begin() + half, before[i].begin()));
+        int red = 0;
+        for (size_t p = half; p + 2 < after.size(); p += 3)
+            red += after[p] > 230 && after[p + 1] < 30 && after[p + 2] < 30;
+        EXPECT_GT(red, 10);
     }
+}
