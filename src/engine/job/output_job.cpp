@@ -90,11 +90,6 @@ bool NameTooLong(const std::string& path) {
     return static_cast<long>(path.size() - folder.size()) > limit;
 }
 
-std::string NotEnoughMemoryMessage(const std::string& target) {
-    return "not enough memory for \"" + target +
-           "\": lower the output size or the images per second";
-}
-
 // The folder of a file that could not be written refuses every further one for a reason that
 // does not pass: no permission, a read-only file system, no such folder. Asked by making a file
 // there, as permission bits tell root nothing.
@@ -111,14 +106,6 @@ bool FolderRefusesWriting(const std::string& path) {
     return errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT ||
            errno == ENOTDIR;
 }
-
-std::string IsInputMessage(const std::string& path) {
-    return "\"" + path +
-           "\" is the video being converted and cannot be overwritten. Choose another folder "
-           "or name for the output.";
-}
-
-using GifProgressReport = TAnimatedGif::Progress;
 
 // 16- and 256-colour pictures get their palette here, the way every still of the output does;
 // the writers take an indexed picture as it is. The icon reduces after its own resize.
@@ -169,9 +156,23 @@ private:
     void Pump() {
         if (cb_.LetEventsRun) cb_.LetEventsRun();
     }
-    bool StopRequested() const { return cb_.StopRequested && cb_.StopRequested(); }
-    void Report(const char* stage, int64_t position, int64_t maximum) {
-        if (cb_.Progress) cb_.Progress(OutputProgress{stage, position, maximum});
+    // The answer to the last report, or the last report asked again.
+    bool StopRequested() {
+        if (!stopAsked_ && cb_.Progress) stopAsked_ = !cb_.Progress(last_);
+        return stopAsked_;
+    }
+    void Report(JobStage stage, int64_t position, int64_t maximum) {
+        last_ = JobProgress{stage, position, maximum};
+        if (cb_.Progress && !cb_.Progress(last_)) stopAsked_ = true;
+    }
+    void Refuse(OutputRefusal refusal, const std::string& path, std::string reason = {}) {
+        result_.Refusal = refusal;
+        result_.Path = path;
+        result_.Reason = std::move(reason);
+    }
+    void OutOfMemory() {
+        result_.Outcome = OutputOutcome::OutOfMemory;
+        result_.Path = naming_.OneFileName();
     }
     OverwriteAnswer Ask(const std::string& path) {
         OverwriteAnswer a = cb_.AskOverwrite ? cb_.AskOverwrite(path) : OverwriteAnswer::No;
@@ -196,8 +197,7 @@ private:
             // Every other frame would fail the same way: the run ends with this one reason.
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
-                result_.Message = error;
-                result_.Refusal = OutputRefusal::FolderUnwritable;
+                Refuse(OutputRefusal::FolderUnwritable, path, error);
                 refused_ = true;
             }
         }
@@ -207,7 +207,7 @@ private:
     void AddToOneFile(Bitmap picture);
     void WriteOneFile();
     void FrameLoop(FrameSampler& sampler);
-    GifProgressReport FinishingProgress();
+    JobProgressCallback FinishingProgress();
 
     TVideoSource& source_;
     // Copies: what the window shows may change while the run lets events run.
@@ -230,6 +230,8 @@ private:
     bool cancelled_ = false;
     bool refused_ = false;
     bool outOfMemory_ = false;
+    bool stopAsked_ = false; // the progress callback answered false
+    JobProgress last_;
     bool inputEnded_ = false; // the decoding ran out of pictures, not of frames to write
     // Numbered files answered No before the run: they are not written.
     std::vector<bool> keep_;
@@ -248,14 +250,12 @@ private:
 bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
-        result_.Message = kSelectFolderMessage;
-        result_.Refusal = OutputRefusal::NoFolder;
+        Refuse(OutputRefusal::NoFolder, {});
         return false;
     }
     bool created = false;
     if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
-    result_.Message = kFolderDisabledMessage;
-    result_.Refusal = OutputRefusal::FolderUnusable;
+    Refuse(OutputRefusal::FolderUnusable, settings_.Folder);
     return false;
 }
 
@@ -269,17 +269,16 @@ bool OutputRun::CheckTargets() {
     for (int64_t i = 0; i < count; ++i)
         targets.push_back(numbered_ ? naming_.NumberedName(i, framesToWrite_)
                                     : naming_.OneFileName());
-    auto refuse = [&](std::string message) {
-        result_.Message = std::move(message);
-        result_.Refusal = OutputRefusal::Target;
+    auto refuse = [&](OutputRefusal refusal, const std::string& path, std::string reason = {}) {
+        Refuse(refusal, path, std::move(reason));
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
     for (const std::string& path : targets) {
-        if (NameTooLong(path)) return refuse(CannotWriteMessage(path, std::strerror(ENAMETOOLONG)));
-        if (SameFile(path, job_.FileName)) return refuse(IsInputMessage(path));
-        if (!ReplaceableOrMissing(path))
-            return refuse("\"" + path + "\" exists and is not a regular file");
+        if (NameTooLong(path))
+            return refuse(OutputRefusal::TargetNameTooLong, path, std::strerror(ENAMETOOLONG));
+        if (SameFile(path, job_.FileName)) return refuse(OutputRefusal::TargetIsInput, path);
+        if (!ReplaceableOrMissing(path)) return refuse(OutputRefusal::TargetNotAFile, path);
     }
     keep_.assign(static_cast<size_t>(count), true);
     for (int64_t i = 0; i < count; ++i) {
@@ -320,8 +319,7 @@ bool OutputRun::CheckSizes() {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
     }
     if (refusal.empty()) return true;
-    result_.Message = refusal;
-    result_.Refusal = OutputRefusal::Size;
+    Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
     return false;
 }
 
@@ -335,10 +333,7 @@ OutputResult OutputRun::Run() {
     const SamplingPlan plan = MakeSamplingPlan(job_);
     framesToWrite_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
     if (job_.TVWall) framesToWrite_ = std::min<int64_t>(framesToWrite_, int64_t{rows_} * cols_);
-    if (framesToWrite_ <= 0) {
-        result_.Message = kNothingSelectedMessage;
-        return refuse(OutputOutcome::NothingSelected);
-    }
+    if (framesToWrite_ <= 0) return refuse(OutputOutcome::NothingSelected);
     if (!CheckSizes()) return refuse(OutputOutcome::Refused);
     if (!numbered_) NameBuilt(naming_.OneFileName());
     if (!CheckTargets()) return result_;
@@ -352,7 +347,7 @@ OutputResult OutputRun::Run() {
     source_.SetUpright(true);
     FrameSampler sampler(source_, plan);
     sampler.Start();
-    Report("Frames", 0, framesToWrite_);
+    Report(JobStage::Frames, 0, framesToWrite_);
     Pump();
     try {
         FrameLoop(sampler);
@@ -367,8 +362,8 @@ OutputResult OutputRun::Run() {
         sampler.LastTimeUs() + 2 * plan.FrameDurationUs < job_.EndUs)
         result_.InputEndUs = sampler.LastTimeUs();
     if (outOfMemory_) {
-        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
-        return refuse(OutputOutcome::OutOfMemory);
+        OutOfMemory();
+        return result_;
     }
     if (refused_) return refuse(OutputOutcome::Refused);
     if (stopped_) return refuse(OutputOutcome::Stopped);
@@ -378,13 +373,11 @@ OutputResult OutputRun::Run() {
     } catch (const OperationStopped&) {
         return refuse(OutputOutcome::Stopped);
     } catch (const std::bad_alloc&) {
-        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
-        return refuse(OutputOutcome::OutOfMemory);
+        OutOfMemory();
+        return result_;
     }
-    if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0) {
-        result_.Message = kNothingSelectedMessage;
+    if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0)
         return refuse(OutputOutcome::NothingSelected);
-    }
     return result_;
 }
 
@@ -397,7 +390,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         return !StopRequested();
     };
     for (;;) {
-        if (StopRequested()) {
+        if (stopAsked_) {
             stopped_ = true;
             return;
         }
@@ -427,10 +420,9 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             NameBuilt(path);
             if (index >= static_cast<int64_t>(keep_.size()) &&
                 (SameFile(path, job_.FileName) || !ReplaceableOrMissing(path))) {
-                result_.Message = SameFile(path, job_.FileName)
-                                      ? IsInputMessage(path)
-                                      : "\"" + path + "\" exists and is not a regular file";
-                result_.Refusal = OutputRefusal::Target;
+                Refuse(SameFile(path, job_.FileName) ? OutputRefusal::TargetIsInput
+                                                     : OutputRefusal::TargetNotAFile,
+                       path);
                 refused_ = true;
                 return;
             }
@@ -467,8 +459,8 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
             }
             if (refused_ || (montage_ && montage_->Full())) return;
         }
-        Report("Frames", result_.FramesReached, framesToWrite_);
-        if (StopRequested()) {
+        Report(JobStage::Frames, result_.FramesReached, framesToWrite_);
+        if (stopAsked_) {
             stopped_ = true;
             return;
         }
@@ -530,8 +522,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
             std::string refusal = MontageRefusal(
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
-                result_.Message = refusal;
-                result_.Refusal = OutputRefusal::Size;
+                Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
                 refused_ = true;
                 return;
             }
@@ -544,9 +535,9 @@ void OutputRun::AddToOneFile(Bitmap picture) {
     gif_->Add(std::move(picture));
 }
 
-GifProgressReport OutputRun::FinishingProgress() {
-    return [this](const char* stage, int percent) {
-        Report(stage, percent, 100);
+JobProgressCallback OutputRun::FinishingProgress() {
+    return [this](const JobProgress& progress) {
+        Report(progress.Stage, progress.Position, progress.Maximum);
         Pump();
         return !StopRequested();
     };
@@ -593,7 +584,7 @@ OutputResult GenerateOutput(TVideoSource& source, const JobSettings& job,
     } catch (const std::bad_alloc&) {
         OutputResult result;
         result.Outcome = OutputOutcome::OutOfMemory;
-        result.Message = NotEnoughMemoryMessage(naming.OneFileName());
+        result.Path = naming.OneFileName();
         return result;
     }
 }

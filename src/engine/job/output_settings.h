@@ -92,13 +92,4 @@ std::string NormalizedDelayText(const std::string& delayText);
 // The preview's tick: Round(d x 1000) ms, 0.05 s for an unreadable delay, 30 ms instead of 0.
 int PreviewIntervalMs(const std::string& delayText);
 
-// Messages of the run, exactly as shown.
-inline constexpr const char* kSelectFolderMessage = "          Please select output folder!";
-inline constexpr const char* kFolderDisabledMessage = "          Error! current path is disabled!";
-inline constexpr const char* kFinishedQuestion =
-    "                 Generation process finish!\r         Do you want to open destination "
-    "folder?";
 inline constexpr const char* kNoVideoMessage = "Please input video file.";
-inline constexpr const char* kNothingSelectedMessage =
-    "No frame is selected, so nothing was written. Add frames to the strip or choose a longer "
-    "range.";
