@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/cli_texts.h"
 #include "cli/progress_display.h"
 #include "core/replace_file.h"
 #include "engine/job/job_request.h"
@@ -55,12 +56,6 @@ std::string ProgramFolder() {
     if (n <= 0) return "";
     std::string exe(path, static_cast<size_t>(n));
     return exe.substr(0, exe.find_last_of('/') + 1);
-}
-
-// The engine's dialog texts start with blanks to centre them; a terminal line does not.
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first);
 }
 
 std::string FolderName(std::string folder) {
@@ -106,7 +101,9 @@ int ExitCodeOf(OutputRefusal refusal) {
     case OutputRefusal::NoFolder: return kExitUsage;
     case OutputRefusal::None:
     case OutputRefusal::FolderUnusable:
-    case OutputRefusal::Target:
+    case OutputRefusal::TargetNameTooLong:
+    case OutputRefusal::TargetIsInput:
+    case OutputRefusal::TargetNotAFile:
     case OutputRefusal::FolderUnwritable: break;
     }
     return kExitOutput;
@@ -141,8 +138,10 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
     ProgressDisplay display(request.Quiet, terminal);
     bool refusedToAsk = false;
     OutputCallbacks callbacks;
-    callbacks.StopRequested = [] { return g_signal.load() != 0; };
-    callbacks.Progress = [&](const OutputProgress& p) { display.Show(p); };
+    callbacks.Progress = [&](const JobProgress& p) {
+        display.Show(p);
+        return g_signal.load() == 0;
+    };
     callbacks.AskOverwrite = [&](const std::string& path) {
         switch (request.OverwriteMode) {
         case CliRequest::Overwrite::Always: return OverwriteAnswer::YesToAll;
@@ -172,11 +171,10 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
                                                                : " files exist and were") +
                                      " not overwritten: add -y to overwrite or -n to skip");
     switch (result.Outcome) {
-    case OutputOutcome::Refused: return Fail(ExitCodeOf(result.Refusal), Trimmed(result.Message));
+    case OutputOutcome::Refused: return Fail(ExitCodeOf(result.Refusal), OutcomeLine(result));
     case OutputOutcome::NothingSelected:
-        return Fail(kExitFailed, "the range holds no picture to write: nothing was written");
-    case OutputOutcome::OutOfMemory: return Fail(kExitFailed, result.Message);
-    case OutputOutcome::Cancelled: return Fail(kExitOutput, "cancelled: nothing more was written");
+    case OutputOutcome::OutOfMemory: return Fail(kExitFailed, OutcomeLine(result));
+    case OutputOutcome::Cancelled: return Fail(kExitOutput, OutcomeLine(result));
     default: break;
     }
     if (const std::string damage = result.DamageSummary(); !damage.empty())

@@ -4,12 +4,14 @@
 
 namespace {
 
-const char* StageLine(const std::string& stage) {
-    if (stage == "Frames") return "Writing frames...";
-    if (stage == "Palette") return "Choosing one palette for the animation...";
-    if (stage == "Adding frames") return "Adding the frames...";
-    if (stage == "Optimizing") return "Optimizing the animation...";
-    if (stage == "Saving") return "Saving...";
+const char* StageLine(JobStage stage) {
+    switch (stage) {
+    case JobStage::Frames: return "Writing frames...";
+    case JobStage::Palette: return "Choosing one palette for the animation...";
+    case JobStage::AddingFrames: return "Adding the frames...";
+    case JobStage::Optimizing: return "Optimizing the animation...";
+    case JobStage::Saving: return "Saving...";
+    }
     return "Working...";
 }
 
@@ -22,12 +24,13 @@ std::string Clock(double seconds) {
 
 } // namespace
 
-void ProgressDisplay::Show(const OutputProgress& p) {
+void ProgressDisplay::Show(const JobProgress& p) {
     if (quiet_) return;
     const auto now = std::chrono::steady_clock::now();
-    const bool newStage = p.Stage != stage_;
+    const bool newStage = !shown_ || p.Stage != stage_;
     if (newStage) {
         if (drawn_) Finish();
+        shown_ = true;
         stage_ = p.Stage;
         stageStart_ = now;
         if (!terminal_) std::fprintf(stderr, "%s\n", StageLine(stage_));
@@ -46,7 +49,7 @@ void ProgressDisplay::Show(const OutputProgress& p) {
     std::string bar(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(width - filled), '-');
     char text[200];
-    if (stage_ == "Frames") {
+    if (stage_ == JobStage::Frames) {
         const double rate = elapsed > 0 ? p.Position / elapsed : 0;
         const std::string left = rate > 0 ? Clock((max - done) / rate) + " left" : "";
         std::snprintf(text, sizeof text, "[%s] %lld/%lld frames  %.1f fps  %s", bar.c_str(),

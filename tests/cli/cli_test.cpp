@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/cli_texts.h"
 #include "core/replace_file.h"
 #include "fixture_videos.h"
 #include "imaging_test_support.h"
@@ -598,4 +599,24 @@ TEST(CommandLine, AnimationWithoutATemporaryFolderFailsCleanly) {
     EXPECT_EQ(o.errors, "lumaflip: 1 file could not be written: Cannot keep the frames in the "
                         "temporary folder: No such file or directory\n");
     EXPECT_EQ(dir.entries(), 0u);
+}
+
+// The lines for refusals an end-to-end run cannot reach (the command line always names its
+// folder), worded as a terminal line: no centring blanks.
+TEST(CommandLine, RefusalLinesHaveNoLayout) {
+    OutputResult r;
+    r.Outcome = OutputOutcome::Refused;
+    r.Refusal = OutputRefusal::NoFolder;
+    EXPECT_EQ(OutcomeLine(r), "Please select output folder!");
+    r.Refusal = OutputRefusal::FolderUnusable;
+    r.Path = "/x";
+    EXPECT_EQ(OutcomeLine(r), "Error! current path is disabled!");
+    r.Refusal = OutputRefusal::TargetIsInput;
+    r.Path = "/v/a.gif";
+    EXPECT_EQ(OutcomeLine(r), "\"/v/a.gif\" is the video being converted and cannot be "
+                              "overwritten. Choose another folder or name for the output.");
+    r.Outcome = OutputOutcome::Cancelled;
+    EXPECT_EQ(OutcomeLine(r), "cancelled: nothing more was written");
+    r.Outcome = OutputOutcome::Finished;
+    EXPECT_EQ(OutcomeLine(r), "");
 }

@@ -230,17 +230,17 @@ void TAnimatedGif::AddExtensions(int index) {
     frame.Extensions.Add(std::move(control));
 }
 
-void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
-    auto report = [&](const char* stage, int percent) {
-        return !progress || progress(stage, percent);
+void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& progress) {
+    auto report = [&](JobStage stage, int percent) {
+        return !progress || progress(JobProgress{stage, percent, 100});
     };
-    auto reportOrStop = [&](const char* stage, int percent) {
+    auto reportOrStop = [&](JobStage stage, int percent) {
         if (!report(stage, percent)) throw OperationStopped();
     };
     if (useStrip_) {
-        reportOrStop("Palette", 0);
+        reportOrStop(JobStage::Palette, 0);
         palette_->Choose();
-        reportOrStop("Palette", 100);
+        reportOrStop(JobStage::Palette, 100);
         const bool dither = settings_.Dither;
         int64_t done = 0;
         OrderedTasks<Bitmap> mapping(settings_.Threads, [&](Bitmap&& indexed) {
@@ -249,7 +249,7 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
             document_.Images(index).ReducedBitmap = Bitmap();
             AddExtensions(index);
             ++done;
-            reportOrStop("Adding frames", static_cast<int>(done * 100 / added_));
+            reportOrStop(JobStage::AddingFrames, static_cast<int>(done * 100 / added_));
         });
         for (const Bitmap& frame : kept_) {
             const SharedPalette* palette = palette_.get();
@@ -259,15 +259,17 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
         mapping.Finish();
         kept_.clear();
         document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-            return report("Optimizing", stage == psStarting ? 0
-                                        : stage == psEnding ? 100
-                                                            : percent);
+            return report(JobStage::Optimizing, stage == psStarting ? 0
+                                                : stage == psEnding ? 100
+                                                                    : percent);
         };
         KeepWithinTolerance(document_, settings_.Lossy);
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
         document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-            return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+            return report(JobStage::Saving, stage == psStarting ? 0
+                                            : stage == psEnding ? 100
+                                                                : percent);
         };
         SaveGifReplacing(document_, path, settings_.Threads);
         document_.OnProgress = nullptr;
@@ -276,14 +278,16 @@ void TAnimatedGif::Save(const std::string& path, const Progress& progress) {
     if (chooser_) chooser_->Finish();
     reducer_->Finish();
     // The frames were optimised as they came; what is left is the table they share.
-    reportOrStop("Optimizing", 0);
+    reportOrStop(JobStage::Optimizing, 0);
     optimizer_->Finish();
     SpoolSettled();
     if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
     if (colors_) colors_->Build();
-    reportOrStop("Optimizing", 100);
+    reportOrStop(JobStage::Optimizing, 100);
     document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        return report("Saving", stage == psStarting ? 0 : stage == psEnding ? 100 : percent);
+        return report(JobStage::Saving, stage == psStarting ? 0
+                                        : stage == psEnding ? 100
+                                                            : percent);
     };
     FramePixelSource pixels;
     pixels.load = [this](int index) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "engine/job/job_progress.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/output_settings.h"
 #include "gif/gif_image.h"
@@ -35,13 +36,10 @@ public:
     int64_t FailedFrames() const { return failed_; }
     const std::string& FirstFailure() const { return firstFailure_; }
 
-    // Stage and percent of the finishing work: "Palette", "Adding frames", "Optimizing",
-    // "Saving". Answering false stops it: Save then throws OperationStopped.
-    using Progress = std::function<bool(const char* stage, int percent)>;
     // Finishes the document (one palette for all frames, or the colour maps merged) and saves
-    // it to path through a temporary file. Throws on failure or a stop; the target is then
-    // untouched.
-    void Save(const std::string& path, const Progress& progress);
+    // it to path through a temporary file, reporting each finishing stage in percent. Throws on
+    // failure, or OperationStopped when progress answers false; the target is then untouched.
+    void Save(const std::string& path, const JobProgressCallback& progress);
 
 private:
     struct Reduced;

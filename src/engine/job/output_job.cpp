@@ -93,11 +93,6 @@ bool NameTooLong(const std::string& path) {
     return static_cast<long>(path.size() - folder.size()) > limit;
 }
 
-std::string NotEnoughMemoryMessage(const std::string& target) {
-    return "not enough memory for \"" + target +
-           "\": lower the output size or the images per second";
-}
-
 // The folder of a file that could not be written refuses every further one for a reason that
 // does not pass: no permission, a read-only file system, no such folder. Asked by making a file
 // there, as permission bits tell root nothing.
@@ -114,14 +109,6 @@ bool FolderRefusesWriting(const std::string& path) {
     return errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT ||
            errno == ENOTDIR;
 }
-
-std::string IsInputMessage(const std::string& path) {
-    return "\"" + path +
-           "\" is the video being converted and cannot be overwritten. Choose another folder "
-           "or name for the output.";
-}
-
-using GifProgressReport = TAnimatedGif::Progress;
 
 // 16- and 256-colour pictures get their palette here, the way every still of the output does;
 // the writers take an indexed picture as it is. The icon reduces after its own resize.
@@ -178,9 +165,23 @@ private:
     void Pump() {
         if (cb_.LetEventsRun) cb_.LetEventsRun();
     }
-    bool StopRequested() const { return cb_.StopRequested && cb_.StopRequested(); }
-    void Report(const char* stage, int64_t position, int64_t maximum) {
-        if (cb_.Progress) cb_.Progress(OutputProgress{stage, position, maximum});
+    // The answer to the last report, or the last report asked again.
+    bool StopRequested() {
+        if (!stopAsked_ && cb_.Progress) stopAsked_ = !cb_.Progress(last_);
+        return stopAsked_;
+    }
+    void Report(JobStage stage, int64_t position, int64_t maximum) {
+        last_ = JobProgress{stage, position, maximum};
+        if (cb_.Progress && !cb_.Progress(last_)) stopAsked_ = true;
+    }
+    void Refuse(OutputRefusal refusal, const std::string& path, std::string reason = {}) {
+        result_.Refusal = refusal;
+        result_.Path = path;
+        result_.Reason = std::move(reason);
+    }
+    void OutOfMemory() {
+        result_.Outcome = OutputOutcome::OutOfMemory;
+        result_.Path = naming_.OneFileName();
     }
     OverwriteAnswer Ask(const std::string& path) {
         OverwriteAnswer a = cb_.AskOverwrite ? cb_.AskOverwrite(path) : OverwriteAnswer::No;
@@ -205,8 +206,7 @@ private:
             // Every other frame would fail the same way: the run ends with this one reason.
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
-                result_.Message = error;
-                result_.Refusal = OutputRefusal::FolderUnwritable;
+                Refuse(OutputRefusal::FolderUnwritable, path, error);
                 refused_ = true;
             }
         }
@@ -220,7 +220,7 @@ private:
     void AddToOneFile(Bitmap picture);
     void WriteOneFile();
     void FrameLoop(FrameSampler& sampler);
-    GifProgressReport FinishingProgress();
+    JobProgressCallback FinishingProgress();
 
     TVideoSource& source_;
     // Copies: what the window shows may change while the run lets events run.
@@ -247,6 +247,8 @@ private:
     bool cancelled_ = false;
     bool refused_ = false;
     bool outOfMemory_ = false;
+    bool stopAsked_ = false; // the progress callback answered false
+    JobProgress last_;
     bool inputEnded_ = false; // the decoding ran out of pictures, not of frames to write
     // Numbered files answered No before the run: they are not written.
     std::vector<bool> keep_;
@@ -271,14 +273,12 @@ private:
 bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
-        result_.Message = kSelectFolderMessage;
-        result_.Refusal = OutputRefusal::NoFolder;
+        Refuse(OutputRefusal::NoFolder, {});
         return false;
     }
     bool created = false;
     if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
-    result_.Message = kFolderDisabledMessage;
-    result_.Refusal = OutputRefusal::FolderUnusable;
+    Refuse(OutputRefusal::FolderUnusable, settings_.Folder);
     return false;
 }
 
@@ -292,17 +292,16 @@ bool OutputRun::CheckTargets() {
     for (int64_t i = 0; i < count; ++i)
         targets.push_back(numbered_ ? naming_.NumberedName(i, framesToWrite_)
                                     : naming_.OneFileName());
-    auto refuse = [&](std::string message) {
-        result_.Message = std::move(message);
-        result_.Refusal = OutputRefusal::Target;
+    auto refuse = [&](OutputRefusal refusal, const std::string& path, std::string reason = {}) {
+        Refuse(refusal, path, std::move(reason));
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
     for (const std::string& path : targets) {
-        if (NameTooLong(path)) return refuse(CannotWriteMessage(path, std::strerror(ENAMETOOLONG)));
-        if (SameFile(path, job_.FileName)) return refuse(IsInputMessage(path));
-        if (!ReplaceableOrMissing(path))
-            return refuse("\"" + path + "\" exists and is not a regular file");
+        if (NameTooLong(path))
+            return refuse(OutputRefusal::TargetNameTooLong, path, std::strerror(ENAMETOOLONG));
+        if (SameFile(path, job_.FileName)) return refuse(OutputRefusal::TargetIsInput, path);
+        if (!ReplaceableOrMissing(path)) return refuse(OutputRefusal::TargetNotAFile, path);
     }
     keep_.assign(static_cast<size_t>(count), true);
     for (int64_t i = 0; i < count; ++i) {
@@ -336,8 +335,7 @@ bool OutputRun::CheckSizes() {
     const int h = job_.OutputHeight > 0 ? job_.OutputHeight : job_.CroppedHeight();
     std::string refusal = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
     if (!refusal.empty()) {
-        result_.Message = refusal;
-        result_.Refusal = OutputRefusal::Crop;
+        Refuse(OutputRefusal::Crop, {}, refusal);
         return false;
     }
     if (job_.TVWall) {
@@ -348,8 +346,7 @@ bool OutputRun::CheckSizes() {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
     }
     if (refusal.empty()) return true;
-    result_.Message = refusal;
-    result_.Refusal = OutputRefusal::Size;
+    Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
     return false;
 }
 
@@ -364,10 +361,7 @@ OutputResult OutputRun::Run() {
     picturesToTake_ = haveList_ ? selectedCount_ : ExpectedRangeSamples(plan);
     if (job_.TVWall) picturesToTake_ = std::min<int64_t>(picturesToTake_, int64_t{rows_} * cols_);
     framesToWrite_ = PlaybackLength(KeptPictures(picturesToTake_, keepEvery_), order_);
-    if (framesToWrite_ <= 0) {
-        result_.Message = kNothingSelectedMessage;
-        return refuse(OutputOutcome::NothingSelected);
-    }
+    if (framesToWrite_ <= 0) return refuse(OutputOutcome::NothingSelected);
     if (!CheckSizes()) return refuse(OutputOutcome::Refused);
     if (!numbered_) NameBuilt(naming_.OneFileName());
     if (!CheckTargets()) return result_;
@@ -381,7 +375,7 @@ OutputResult OutputRun::Run() {
     source_.SetUpright(true);
     FrameSampler sampler(source_, plan);
     sampler.Start();
-    Report("Frames", 0, picturesToTake_);
+    Report(JobStage::Frames, 0, picturesToTake_);
     Pump();
     try {
         if (order_ != FrameOrder::Forward) ordered_ = std::make_unique<PictureSpool>();
@@ -403,8 +397,8 @@ OutputResult OutputRun::Run() {
         sampler.LastTimeUs() + 2 * plan.FrameDurationUs < job_.EndUs)
         result_.InputEndUs = sampler.LastTimeUs();
     if (outOfMemory_) {
-        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
-        return refuse(OutputOutcome::OutOfMemory);
+        OutOfMemory();
+        return result_;
     }
     if (refused_) return refuse(OutputOutcome::Refused);
     if (stopped_) return refuse(OutputOutcome::Stopped);
@@ -414,13 +408,11 @@ OutputResult OutputRun::Run() {
     } catch (const OperationStopped&) {
         return refuse(OutputOutcome::Stopped);
     } catch (const std::bad_alloc&) {
-        result_.Message = NotEnoughMemoryMessage(naming_.OneFileName());
-        return refuse(OutputOutcome::OutOfMemory);
+        OutOfMemory();
+        return result_;
     }
-    if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0) {
-        result_.Message = kNothingSelectedMessage;
+    if (result_.FramesReached == 0 && result_.FilesWritten == 0 && result_.FilesFailed == 0)
         return refuse(OutputOutcome::NothingSelected);
-    }
     return result_;
 }
 
@@ -433,7 +425,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         return !StopRequested();
     };
     for (;;) {
-        if (StopRequested()) {
+        if (stopAsked_) {
             stopped_ = true;
             return;
         }
@@ -459,8 +451,8 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
         if (refused_) return;
         // A speed that leaves pictures out takes the first and every keepEvery_-th after it.
         if (result_.FramesReached++ % keepEvery_ == 0 && !TakePicture()) return;
-        Report("Frames", result_.FramesReached, picturesToTake_);
-        if (StopRequested()) {
+        Report(JobStage::Frames, result_.FramesReached, picturesToTake_);
+        if (stopAsked_) {
             stopped_ = true;
             return;
         }
@@ -491,10 +483,9 @@ bool OutputRun::WriteNumbered(int64_t index, const Bitmap* prepared) {
     NameBuilt(path);
     if (index >= static_cast<int64_t>(keep_.size()) &&
         (SameFile(path, job_.FileName) || !ReplaceableOrMissing(path))) {
-        result_.Message = SameFile(path, job_.FileName)
-                              ? IsInputMessage(path)
-                              : "\"" + path + "\" exists and is not a regular file";
-        result_.Refusal = OutputRefusal::Target;
+        Refuse(SameFile(path, job_.FileName) ? OutputRefusal::TargetIsInput
+                                             : OutputRefusal::TargetNotAFile,
+               path);
         refused_ = true;
         return false;
     }
@@ -635,8 +626,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
             std::string refusal = MontageRefusal(
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
-                result_.Message = refusal;
-                result_.Refusal = OutputRefusal::Size;
+                Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
                 refused_ = true;
                 return;
             }
@@ -649,9 +639,9 @@ void OutputRun::AddToOneFile(Bitmap picture) {
     gif_->Add(std::move(picture));
 }
 
-GifProgressReport OutputRun::FinishingProgress() {
-    return [this](const char* stage, int percent) {
-        Report(stage, percent, 100);
+JobProgressCallback OutputRun::FinishingProgress() {
+    return [this](const JobProgress& progress) {
+        Report(progress.Stage, progress.Position, progress.Maximum);
         Pump();
         return !StopRequested();
     };
@@ -698,7 +688,7 @@ OutputResult GenerateOutput(TVideoSource& source, const JobSettings& job,
     } catch (const std::bad_alloc&) {
         OutputResult result;
         result.Outcome = OutputOutcome::OutOfMemory;
-        result.Message = NotEnoughMemoryMessage(naming.OneFileName());
+        result.Path = naming.OneFileName();
         return result;
     }
 }

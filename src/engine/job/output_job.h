@@ -6,6 +6,7 @@
 
 #include "engine/effects/effect_operations.h"
 #include "engine/job/frame_list.h"
+#include "engine/job/job_progress.h"
 #include "engine/job/output_names.h"
 #include "engine/job/output_settings.h"
 #include "engine/video/job_settings.h"
@@ -18,23 +19,15 @@
 
 enum class OverwriteAnswer { Yes, YesToAll, No, Cancel };
 
-struct OutputProgress {
-    // "Frames" while pictures are written (Position frames of Maximum), then for an
-    // animation "Palette", "Adding frames", "Optimizing" and "Saving" in percent.
-    const char* Stage = "Frames";
-    int64_t Position = 0;
-    int64_t Maximum = 0;
-};
-
 // What the output window (or the command line) gives the run. Every callback may be empty.
 struct OutputCallbacks {
     // Let pending window events run: the stop button is serviced there.
     std::function<void()> LetEventsRun;
-    // True once the user asked the run to stop.
-    std::function<bool()> StopRequested;
     // An existing file is about to be replaced. Without a callback the answer is No.
     std::function<OverwriteAnswer(const std::string& path)> AskOverwrite;
-    std::function<void(const OutputProgress&)> Progress;
+    // Every step of the run, and between the pictures it decodes the last step again, so that
+    // a stop is heard while frames are skipped. Answering false stops the run (Stopped).
+    JobProgressCallback Progress;
     // Every output name as it is built (the main window's LastOutputPath).
     std::function<void(const std::string& path)> NameBuilt;
     // Every target has been checked and asked about, before anything is decoded. Answering
@@ -46,31 +39,34 @@ enum class OutputOutcome {
     Finished,        // ran to its end; files may still have failed or been skipped
     Stopped,         // a stop request ended it: files written so far remain, no animation
     Cancelled,       // Cancel to an overwrite question
-    Refused,         // nothing decoded: the destination or the size cannot work (Message)
-    NothingSelected, // no frame to write (Message)
-    OutOfMemory,     // memory ran out: files written so far remain, no animation (Message)
+    Refused,         // nothing decoded: the destination or the size cannot work (Refusal)
+    NothingSelected, // no frame to write
+    OutOfMemory,     // memory ran out: files written so far remain, no animation (Path)
 };
 
-// What a Refused run was refused for.
+// What a Refused run was refused for, and what OutputResult's Path and Reason then hold.
 enum class OutputRefusal {
     None,
-    NoFolder,         // no output folder chosen
-    FolderUnusable,   // the output folder is no folder and cannot be made
-    Target,           // a target the folder cannot hold, that is no file, or the input itself
-    FolderUnwritable, // the first file showed that the folder takes no file
-    Size,             // the pictures would be too large for the format
-    Crop,             // the crop does not lie inside the picture
+    NoFolder,          // no output folder chosen
+    FolderUnusable,    // the output folder (Path) is no folder and cannot be made
+    TargetNameTooLong, // the folder cannot hold the name Path (Reason: the system's)
+    TargetIsInput,     // Path is the video being converted
+    TargetNotAFile,    // Path exists and is a device, a pipe or a socket
+    FolderUnwritable,  // the first file showed that the folder takes no file (Reason: why)
+    Size,              // the pictures would be too large for the format (Reason: the limit)
+    Crop,              // the crop does not lie inside the picture (Reason: how)
 };
 
 struct OutputResult {
     OutputOutcome Outcome = OutputOutcome::Finished;
-    std::string Message; // for Refused, NothingSelected and OutOfMemory, to show as it is
     OutputRefusal Refusal = OutputRefusal::None; // for Refused
-    int64_t FramesReached = 0;                   // selected frames the run came to (OutputIndex)
+    std::string Path;   // the file or folder a refusal or OutOfMemory concerns
+    std::string Reason; // the system's or the writer's reason, for the refusals that have one
+    int64_t FramesReached = 0; // selected frames the run came to (OutputIndex)
     int64_t FilesWritten = 0;
     int64_t FilesFailed = 0;
     int64_t FilesSkipped = 0;    // overwrite questions answered No or Cancel
-    std::string FirstFailure;    // the reason of the first file that could not be written
+    std::string FirstFailure;    // the writer's reason for the first file that failed
     std::string LastOutputPath;  // the last name built, written or not
     std::string LastWrittenPath; // the last file written
 

@@ -104,13 +104,4 @@ SpeedPlan SpeedPlanOf(const OutputSettings& settings);
 // The preview's tick at a speed: the delay the animation gets, in ms (30 instead of 0).
 int PreviewIntervalMs(const std::string& delayText, double speed);
 
-// Messages of the run, exactly as shown.
-inline constexpr const char* kSelectFolderMessage = "          Please select output folder!";
-inline constexpr const char* kFolderDisabledMessage = "          Error! current path is disabled!";
-inline constexpr const char* kFinishedQuestion =
-    "                 Generation process finish!\r         Do you want to open destination "
-    "folder?";
 inline constexpr const char* kNoVideoMessage = "Please input video file.";
-inline constexpr const char* kNothingSelectedMessage =
-    "No frame is selected, so nothing was written. Add frames to the strip or choose a longer "
-    "range.";

@@ -219,8 +219,8 @@ public:
     void closeButtonClick();
     // The run: checks, frames, the file or files, the closing question.
     void GenerateOutput();
-    // The gauge and its caption for the run's progress.
-    void GifProgress(const OutputProgress& progress);
+    // The gauge and its caption for the run's progress; false once the user asked it to stop.
+    bool ShowProgress(const JobProgress& progress);
     // The window's settings as the writer takes them, read from the controls now.
     OutputSettings ReadOutputSettings() const;
     // The three settings "Setup.ini" keeps.

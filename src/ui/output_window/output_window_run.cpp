@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
-#include <cstring>
 
 #include "controls/zup_button.h"
 #include "core/replace_file.h"
@@ -21,6 +20,7 @@
 #include "platform/shell_open.h"
 #include "skin/skin.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
 
 namespace {
@@ -158,17 +158,13 @@ OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     }
 }
 
-void OutputWindow::GifProgress(const OutputProgress& progress) {
+bool OutputWindow::ShowProgress(const JobProgress& progress) {
     const int maximum = static_cast<int>(std::clamp<int64_t>(progress.Maximum, 0, INT32_MAX));
     progressGauge->setRange(0, std::max(maximum, 1));
     progressGauge->setValue(static_cast<int>(std::clamp<int64_t>(progress.Position, 0, maximum)));
-    QString caption = QStringLiteral("Current Progress : ");
-    if (std::strcmp(progress.Stage, "Frames") == 0)
-        caption += QStringLiteral("frame %1 of %2").arg(progress.Position).arg(progress.Maximum);
-    else
-        caption += QString::fromLatin1(progress.Stage);
-    progressLabel->setText(caption);
+    progressLabel->setText(output_texts::ProgressCaption(progress));
     progressLabel->adjustSize();
+    return GenerationStop == 0;
 }
 
 void OutputWindow::GenerateOutput() {
@@ -191,9 +187,8 @@ void OutputWindow::GenerateOutput() {
     const OutputNaming naming = NamingForVideo(job.FileName, settings);
     OutputCallbacks callbacks;
     callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
-    callbacks.StopRequested = [this] { return GenerationStop != 0; };
     callbacks.AskOverwrite = [this](const std::string& path) { return askOverwrite(path); };
-    callbacks.Progress = [this](const OutputProgress& progress) { GifProgress(progress); };
+    callbacks.Progress = [this](const JobProgress& progress) { return ShowProgress(progress); };
     callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
     {
         BusyRun busy(GenerationBusy, *startButton);
@@ -210,14 +205,14 @@ void OutputWindow::GenerateOutput() {
     if (result.Outcome == OutputOutcome::Refused ||
         result.Outcome == OutputOutcome::NothingSelected ||
         result.Outcome == OutputOutcome::OutOfMemory) {
-        showDialog(MessageKind::Notice, Text(result.Message));
+        showDialog(MessageKind::Notice, output_texts::OutcomeText(result));
         return;
     }
     if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
     if (const std::string damage = result.DamageSummary(); !damage.empty())
         showDialog(MessageKind::Notice, Text(damage));
     if (!result.OfferOpenFolder()) return;
-    if (showDialog(MessageKind::Question, QString::fromLatin1(kFinishedQuestion)) ==
+    if (showDialog(MessageKind::Question, QString::fromLatin1(output_texts::kFinishedQuestion)) ==
         MessageAnswer::Ok)
         platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
 }

@@ -257,10 +257,10 @@ TEST_F(OutputJobTest, StopKeepsWhatWasWrittenAndNoAnimation) {
     Open("keyframes_2s.mp4", 0, 2000000); // 11 frames
     int reached = 0;
     OutputCallbacks cb;
-    cb.Progress = [&](const OutputProgress& p) {
-        if (std::string(p.Stage) == "Frames") reached = static_cast<int>(p.Position);
+    cb.Progress = [&](const JobProgress& p) {
+        if (p.Stage == JobStage::Frames) reached = static_cast<int>(p.Position);
+        return reached < 3;
     };
-    cb.StopRequested = [&] { return reached >= 3; };
     OutputSettings jpeg = Format(OutputFormat::Jpeg);
     jpeg.Threads = 1;
     OutputResult r = Run(jpeg, cb);
@@ -274,9 +274,7 @@ TEST_F(OutputJobTest, StopKeepsWhatWasWrittenAndNoAnimation) {
     WriteText(Out(".gif"), "old");
     OutputCallbacks saving;
     saving.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
-    bool stop = false;
-    saving.Progress = [&](const OutputProgress& p) { stop = std::string(p.Stage) == "Saving"; };
-    saving.StopRequested = [&] { return stop; };
+    saving.Progress = [&](const JobProgress& p) { return p.Stage != JobStage::Saving; };
     const std::set<std::string> before = FilesIn(dir.path());
     EXPECT_EQ(Run(Format(OutputFormat::AnimatedGif), saving).Outcome, OutputOutcome::Stopped);
     EXPECT_EQ(ReadText(Out(".gif")), "old");
@@ -470,13 +468,12 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     s.ToFolder = true;
     OutputResult r = Run(s);
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_EQ(r.Message, "          Please select output folder!");
     EXPECT_EQ(r.Refusal, OutputRefusal::NoFolder);
 
     s.Folder = dir.file("missing/deeper");
     r = Run(s);
-    EXPECT_EQ(r.Message, "          Error! current path is disabled!");
     EXPECT_EQ(r.Refusal, OutputRefusal::FolderUnusable);
+    EXPECT_EQ(r.Path, s.Folder);
     s.Folder = dir.file("new folder");
     EXPECT_EQ(Run(s).FilesWritten, 12); // the last level is created
     EXPECT_TRUE(fs::exists(dir.file("new folder/my \"clip\" \u00e9t\u00e9"
@@ -487,7 +484,7 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     job.OutputHeight = 10000;
     r = Run(Format(OutputFormat::AnimatedGif));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_NE(r.Message.find("1 GiB"), std::string::npos) << r.Message;
+    EXPECT_NE(r.Reason.find("1 GiB"), std::string::npos) << r.Reason;
     EXPECT_EQ(r.Refusal, OutputRefusal::Size);
     EXPECT_FALSE(fs::exists(Out(".gif")));
 
@@ -497,7 +494,7 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     job.Cols = 7;
     r = Run(Format(OutputFormat::Tga));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_NE(r.Message.find("65535"), std::string::npos) << r.Message;
+    EXPECT_NE(r.Reason.find("65535"), std::string::npos) << r.Reason;
     EXPECT_EQ(r.Refusal, OutputRefusal::Size);
 
     // No frame selected: nothing written, and the run says so.
@@ -505,7 +502,6 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     frames.SetSelection(5, 4);
     r = Run(Format(OutputFormat::Png));
     EXPECT_EQ(r.Outcome, OutputOutcome::NothingSelected);
-    EXPECT_EQ(r.Message, kNothingSelectedMessage);
     EXPECT_FALSE(r.OfferOpenFolder());
 }
 
@@ -519,8 +515,8 @@ TEST_F(OutputJobTest, TheVideoItselfIsNeverAnOutput) {
     yes.AskOverwrite = [](const std::string&) { return OverwriteAnswer::YesToAll; };
     OutputResult r = Run(Format(OutputFormat::AnimatedGif), yes);
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_NE(r.Message.find("loop.gif"), std::string::npos);
-    EXPECT_EQ(r.Refusal, OutputRefusal::Target);
+    EXPECT_NE(r.Path.find("loop.gif"), std::string::npos) << r.Path;
+    EXPECT_EQ(r.Refusal, OutputRefusal::TargetIsInput);
     EXPECT_EQ(ReadFile(gifVideo), before);
 }
 
@@ -562,7 +558,8 @@ TEST_F(OutputJobTest, AFolderThatCannotBeWrittenEndsTheRunAtTheFirstFile) {
         s.Threads = threads;
         const OutputResult r = Run(s);
         EXPECT_EQ(r.Outcome, OutputOutcome::Refused) << threads;
-        EXPECT_EQ(r.Message.rfind("Cannot write \"" + readOnly + "/", 0), 0u) << r.Message;
+        EXPECT_EQ(r.Path.rfind(readOnly + "/", 0), 0u) << r.Path;
+        EXPECT_EQ(r.Reason.rfind("Cannot write \"" + r.Path + "\": ", 0), 0u) << r.Reason;
         EXPECT_EQ(r.Refusal, OutputRefusal::FolderUnwritable);
         EXPECT_EQ(r.FilesWritten, 0);
         // Only the pictures already on their way when the first failed are tried.
@@ -656,7 +653,8 @@ TEST_F(OutputJobTest, CropTakesPixelsFromItsPlaceInTheUprightPicture) {
     job.OutputWidth = job.OutputHeight = 0;
     OutputResult r = Run(Format(OutputFormat::Bmp));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_EQ(r.Message, "the crop 32x24+40+0 does not fit inside the picture of 48 x 64 pixels");
+    EXPECT_EQ(r.Refusal, OutputRefusal::Crop);
+    EXPECT_EQ(r.Reason, "the crop 32x24+40+0 does not fit inside the picture of 48 x 64 pixels");
 }
 
 // Reverse and boomerang number the stills in playing order and give the animation its frames

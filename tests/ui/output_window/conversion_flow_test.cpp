@@ -33,6 +33,7 @@
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_texts.h"
 
 namespace fs = std::filesystem;
 using Answer = ConversionPrompts::Answer;
@@ -158,7 +159,7 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
 
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 0);
-    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kFinishedQuestion));
+    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(output_texts::kFinishedQuestion));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(fs::path(QUrl(desktop.opened[0]).toLocalFile().toStdString()), folder.path() / "");
     EXPECT_EQ(mainWindow->LastOutputPath, QString::fromStdString(gif));

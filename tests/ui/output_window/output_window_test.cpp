@@ -25,6 +25,7 @@
 #include "engine/job/output_settings.h"
 #include "imaging_test_support.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,7 @@ TEST_F(OutputWindowTest, StartSavesTheSettingsEvenWhenTheRunEndsAtOnce) {
     outputWindow->originalFolderOption->setChecked(true);
     outputWindow->startButtonClick();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
-    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kNothingSelectedMessage));
+    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(output_texts::kNothingSelected));
     EXPECT_NE(SettingsText().find("OutputOption=0"), std::string::npos);
     EXPECT_FALSE(outputWindow->GenerationBusy);
 }
@@ -470,3 +471,58 @@ TEST_F(OutputWindowTest, TabFollowsReadingOrder) {
 }
 
 } // namespace
+
+// The window words every way a run can end early, and every stage of it, itself.
+TEST(OutputWindowTexts, OutcomesAndStages) {
+    auto refused = [](OutputRefusal refusal, std::string path, std::string reason = {}) {
+        OutputResult r;
+        r.Outcome = OutputOutcome::Refused;
+        r.Refusal = refusal;
+        r.Path = std::move(path);
+        r.Reason = std::move(reason);
+        return r;
+    };
+    OutputResult memory;
+    memory.Outcome = OutputOutcome::OutOfMemory;
+    memory.Path = "/out/a.gif";
+    OutputResult nothing;
+    nothing.Outcome = OutputOutcome::NothingSelected;
+    const struct {
+        OutputResult result;
+        const char* text;
+    } cases[] = {
+        {refused(OutputRefusal::NoFolder, {}), "          Please select output folder!"},
+        {refused(OutputRefusal::FolderUnusable, "/x"),
+         "          Error! current path is disabled!"},
+        {refused(OutputRefusal::TargetNameTooLong, "/out/n.png", "File name too long"),
+         "Cannot write \"/out/n.png\": File name too long"},
+        {refused(OutputRefusal::TargetIsInput, "/v/a.gif"),
+         "\"/v/a.gif\" is the video being converted and cannot be overwritten. Choose another "
+         "folder or name for the output."},
+        {refused(OutputRefusal::TargetNotAFile, "/dev/null"),
+         "\"/dev/null\" exists and is not a regular file"},
+        {refused(OutputRefusal::FolderUnwritable, "/ro/a00.png", "Cannot write \"/ro/a00.png\": x"),
+         "Cannot write \"/ro/a00.png\": x"},
+        {refused(OutputRefusal::Size, "/out/a.gif", "too large"), "too large"},
+        {memory, "not enough memory for \"/out/a.gif\": lower the output size or the images per "
+                 "second"},
+        {nothing, "No frame is selected, so nothing was written. Add frames to the strip or "
+                  "choose a longer range."},
+        {OutputResult{}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(output_texts::OutcomeText(c.result), QString::fromUtf8(c.text)) << c.text;
+
+    const struct {
+        JobProgress progress;
+        const char* caption;
+    } stages[] = {
+        {{JobStage::Frames, 3, 21}, "Current Progress : frame 3 of 21"},
+        {{JobStage::Palette, 0, 100}, "Current Progress : Palette"},
+        {{JobStage::AddingFrames, 50, 100}, "Current Progress : Adding frames"},
+        {{JobStage::Optimizing, 50, 100}, "Current Progress : Optimizing"},
+        {{JobStage::Saving, 100, 100}, "Current Progress : Saving"},
+    };
+    for (const auto& s : stages)
+        EXPECT_EQ(output_texts::ProgressCaption(s.progress), QString::fromLatin1(s.caption));
+}
