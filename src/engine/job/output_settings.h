@@ -76,6 +76,10 @@ struct OutputSettings {
     std::optional<RgbColor> IconTransparent; // "TranspColor " with the swatch's colour
     // Threads for the animation's per-frame work; 0 uses every core. The file is the same.
     int Threads = 0;
+    // "Best Quality"'s palette size; 0 keeps its own (256, or 255 with a tolerance).
+    int Colors = 0;
+    // An animation larger than this many bytes is not written (0: no limit).
+    int64_t MaxBytes = 0;
 };
 
 // The still formats' writer and options. Not for AnimatedGif.
