@@ -1,7 +1,9 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -29,41 +31,443 @@ std::optional<long long> Whole(const std::string& text) {
     return value;
 }
 
-template <class T>
-bool Choice(const std::map<std::string, T>& choices, const std::string& value, T& out) {
-    auto found = choices.find(Lower(value));
-    if (found == choices.end()) return false;
-    out = found->second;
-    return true;
+constexpr double kLongestTimeSeconds = 1e9;
+// Every positive double is at least this: a lower bound that reads "above 0".
+constexpr double kAboveZero = std::numeric_limits<double>::denorm_min();
+
+// What an option's value must look like; each kind checks its own.
+enum class Kind {
+    Flag,   // no value
+    Text,   // anything
+    Time,   // seconds or hh:mm:ss.mmm, up to kLongestTimeSeconds
+    Number, // from Low to High
+    Whole,  // a whole number from Low to High
+    Choice, // one of Choices, in any case; Value::Whole is its index
+    Colour, // RRGGBB, with or without '#'
+    Grid,   // ROWSxCOLS, each from Low to High
+};
+
+using Formats = std::vector<OutputFormat>;
+constexpr OutputFormat Gif = OutputFormat::AnimatedGif;
+
+// One option's value once its kind has checked it.
+struct Value {
+    std::string Text; // as given
+    double Number = 0;
+    int Whole = 0;
+    int Rows = 0;
+    int Cols = 0;
+    RgbColor Colour{};
+    Formats AppliesTo; // the row's formats; a value may narrow them (empty: every format)
+};
+
+// One option: how it is spelled, what its value must be, what --help says of it and where it
+// goes. A row with only a Heading starts a group of the help.
+struct Option {
+    const char* Heading = nullptr;
+    const char* Long = nullptr;
+    const char* Short = nullptr;
+    const char* ValueName = nullptr; // as the help writes the value
+    Kind Takes = Kind::Flag;
+    double Low = 0;
+    double High = 0;
+    std::vector<const char*> Choices = {};
+    const char* Expected = nullptr; // for Time, Number, Colour and Grid: what a mistake is told
+    const char* Default = nullptr;  // as the help writes it
+    const char* Help = "";
+    Formats AppliesTo = {}; // empty: every format
+    void (*Store)(CliRequest&, Value&) = nullptr;
+};
+
+const OutputFormat kFormatChoices[] = {
+    OutputFormat::AnimatedGif, OutputFormat::StillGif, OutputFormat::Jpeg,
+    OutputFormat::Bmp,         OutputFormat::Tga,      OutputFormat::Tiff,
+    OutputFormat::Pcx,         OutputFormat::Png,      OutputFormat::Ico,
+};
+const char* const kEffectNames[] = {"None",     "Black/White", "GrayScale", "Emboss",
+                                    "Invert",   "Blur",        "Sharpen",   "Noise",
+                                    "Brighten", "Red",         "Green",     "Blue"};
+const StillDepth kDepthChoices[] = {StillDepth::Mono, StillDepth::MonoDither, StillDepth::Colors16,
+                                    StillDepth::Colors256, StillDepth::TrueColor};
+const TiffCompression kTiffChoices[] = {TiffCompression::None, TiffCompression::Lzw,
+                                        TiffCompression::Jpeg, TiffCompression::Zip};
+const int kIconSizes[] = {16, 32, 64};
+const IconColors kIconDepths[] = {IconColors::Colors16, IconColors::Colors256,
+                                  IconColors::Colors16M};
+
+// In the order --help prints them.
+const std::vector<Option>& Options() {
+    static const std::vector<Option> options = {
+        {.Heading = "Range and sampling:"},
+        {.Long = "--start",
+         .ValueName = "T",
+         .Takes = Kind::Time,
+         .Expected = "a time (seconds, or hh:mm:ss.mmm)",
+         .Default = "0",
+         .Help = "start of the range (seconds, or hh:mm:ss.mmm)",
+         .Store = [](CliRequest& r, Value& v) { r.StartSeconds = v.Number; }},
+        {.Long = "--end",
+         .ValueName = "T",
+         .Takes = Kind::Time,
+         .Expected = "a time (seconds, or hh:mm:ss.mmm)",
+         .Default = "the end of the video",
+         .Help = "end of the range",
+         .Store = [](CliRequest& r, Value& v) { r.EndSeconds = v.Number; }},
+        {.Long = "--fps",
+         .ValueName = "N",
+         .Takes = Kind::Number,
+         .Low = kAboveZero,
+         .High = 1000,
+         .Expected = "a number above 0 and up to 1000",
+         .Default = "1",
+         .Help = "images per second taken from the range",
+         .Store = [](CliRequest& r, Value& v) { r.ImagesPerSecond = v.Number; }},
+
+        {.Heading = "Size and look:"},
+        {.Long = "--width",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 0,
+         .High = 10000,
+         .Help = "output width, 0 = the source's; giving only the width or only the height keeps "
+                 "the proportion",
+         .Store = [](CliRequest& r, Value& v) { r.Width = v.Whole; }},
+        {.Long = "--height",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 0,
+         .High = 10000,
+         .Help = "output height, 0 = the source's",
+         .Store = [](CliRequest& r, Value& v) { r.Height = v.Whole; }},
+        {.Long = "--filter",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"smooth", "sharpen", "sawtooth"},
+         .Default = "sharpen",
+         .Help = "smooth, sharpen or sawtooth",
+         .Store = [](CliRequest& r, Value& v) { r.Filter = v.Whole; }},
+        {.Long = "--effect",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"none", "black/white", "grayscale", "emboss", "invert", "blur", "sharpen",
+                     "noise", "brighten", "red", "green", "blue"},
+         .Default = "none",
+         .Help = "none, black/white, grayscale, emboss, invert, blur, sharpen, noise, brighten, "
+                 "red, green, blue",
+         .Store = [](CliRequest& r, Value& v) { r.Effect = kEffectNames[v.Whole]; }},
+
+        {.Heading = "Format:"},
+        {.Long = "--output",
+         .Short = "-o",
+         .ValueName = "OUTPUT",
+         .Takes = Kind::Text,
+         .Help = "the file to write; still pictures are numbered before its extension",
+         .Store = [](CliRequest& r, Value& v) { r.Output = v.Text; }},
+        {.Long = "--format",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"gif", "still-gif", "jpg", "bmp", "tga", "tif", "pcx", "png", "ico"},
+         .Default = "the output's extension",
+         .Help = "gif, still-gif, jpg, bmp, tga, tif, pcx, png or ico",
+         .Store = [](CliRequest& r, Value& v) { r.Format = kFormatChoices[v.Whole]; }},
+
+        {.Heading = "Animated GIF:"},
+        {.Long = "--gif-quality",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"best", "windows256", "netscape216", "gray", "windows20", "gray4", "mono",
+                     "best-per-frame"},
+         .Default = "best",
+         .Help = "best, windows256, netscape216, gray, windows20, gray4, mono, best-per-frame (a "
+                 "palette of its own for each frame)",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.GifQuality = v.Whole; }},
+        {.Long = "--dither",
+         .Default = "on",
+         .Help = "dither the colours (\"best\" always dithers)",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value&) { r.Settings.Dither = true; }},
+        {.Long = "--no-dither",
+         .Help = "do not dither the colours",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value&) { r.Settings.Dither = false; }},
+        {.Long = "--lossy",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 0,
+         .High = 255,
+         .Default = "0, exact",
+         .Help = "0 to 255; leave an 8 x 8 square as the screen shows it when its mean changed by "
+                 "at most N/2 and no pixel by more than 2N: a smaller file; with \"best\" only, "
+                 "the other qualities stay exact",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.Lossy = v.Whole; }},
+        {.Long = "--loop",
+         .ValueName = "N",
+         .Takes = Kind::Choice,
+         .Choices = {"always", "5", "2", "1"},
+         .Default = "always",
+         .Help = "always, 5, 2 or 1 plays",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.CycleTimes = v.Whole; }},
+        {.Long = "--delay",
+         .ValueName = "SECONDS",
+         .Takes = Kind::Number,
+         .Low = 0,
+         .High = 655.35,
+         .Expected = "a number of seconds from 0 to 655.35",
+         .Default = "0.1",
+         .Help = "time each frame shows, 0 to 655.35",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.DelayText = v.Text; }},
+
+        {.Heading = "Still pictures:"},
+        {.Long = "--jpeg-quality",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 1,
+         .High = 100,
+         .Default = "80",
+         .Help = "1 to 100",
+         .AppliesTo = {OutputFormat::Jpeg},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.JpegQuality = v.Whole; }},
+        {.Long = "--depth",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"mono", "mono-dither", "16", "256", "24"},
+         .Default = "24",
+         .Help = "bmp: mono, mono-dither, 16, 256, 24; tga, tif: mono, 256, 24",
+         .AppliesTo = {OutputFormat::Bmp, OutputFormat::Tga, OutputFormat::Tiff},
+         .Store =
+             [](CliRequest& r, Value& v) {
+                 const StillDepth depth = kDepthChoices[v.Whole];
+                 if (depth == StillDepth::MonoDither || depth == StillDepth::Colors16)
+                     v.AppliesTo = {OutputFormat::Bmp};
+                 r.Settings.BmpDepth = r.Settings.TgaDepth = r.Settings.TiffDepth = depth;
+             }},
+        {.Long = "--tiff-compression",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"none", "lzw", "jpeg", "zip"},
+         .Default = "none",
+         .Help = "none, lzw, jpeg or zip",
+         .AppliesTo = {OutputFormat::Tiff},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.TiffCompress = kTiffChoices[v.Whole]; }},
+        {.Long = "--tga-rle",
+         .Help = "run-length compressed TGA",
+         .AppliesTo = {OutputFormat::Tga},
+         .Store = [](CliRequest& r, Value&) { r.Settings.TgaRle = true; }},
+        {.Long = "--icon-size",
+         .ValueName = "N",
+         .Takes = Kind::Choice,
+         .Choices = {"16", "32", "64"},
+         .Default = "32",
+         .Help = "16, 32 or 64",
+         .AppliesTo = {OutputFormat::Ico},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.IconSize = kIconSizes[v.Whole]; }},
+        {.Long = "--icon-depth",
+         .ValueName = "NAME",
+         .Takes = Kind::Choice,
+         .Choices = {"16", "256", "16m"},
+         .Default = "256",
+         .Help = "16, 256 or 16m",
+         .AppliesTo = {OutputFormat::Ico},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.IconDepth = kIconDepths[v.Whole]; }},
+        {.Long = "--icon-transparent",
+         .ValueName = "RRGGBB",
+         .Takes = Kind::Colour,
+         .Expected = "a colour written RRGGBB",
+         .Help = "pixels of exactly this colour become transparent in the icon",
+         .AppliesTo = {OutputFormat::Ico},
+         .Store = [](CliRequest& r, Value& v) { r.Settings.IconTransparent = v.Colour; }},
+
+        {.Heading = "TV Wall:"},
+        {.Long = "--tv-wall",
+         .ValueName = "ROWSxCOLS",
+         .Takes = Kind::Grid,
+         .Low = 1,
+         .High = 10000,
+         .Expected = "ROWSxCOLS with each from 1 to 10000 (5x5)",
+         .Help = "one picture with the frames in a grid, e.g. 5x5",
+         .Store =
+             [](CliRequest& r, Value& v) {
+                 r.TVWall = true;
+                 r.Rows = v.Rows;
+                 r.Cols = v.Cols;
+             }},
+        {.Long = "--spacing",
+         .ValueName = "N",
+         .Takes = Kind::Whole,
+         .Low = 0,
+         .High = 10000,
+         .Default = "8",
+         .Help = "pixels between the cells and at the edges (with --tv-wall)",
+         .Store = [](CliRequest& r, Value& v) { r.Spacing = v.Whole; }},
+
+        {.Heading = "Other:"},
+        {.Short = "-y",
+         .Help = "overwrite existing files without asking",
+         .Store = [](CliRequest& r, Value&) { r.OverwriteMode = CliRequest::Overwrite::Always; }},
+        {.Short = "-n",
+         .Help = "never overwrite: existing files are skipped (without either, lumaflip asks on "
+                 "a terminal and refuses otherwise)",
+         .Store = [](CliRequest& r, Value&) { r.OverwriteMode = CliRequest::Overwrite::Never; }},
+        {.Long = "--quiet",
+         .Short = "-q",
+         .Help = "no progress, only errors",
+         .Store = [](CliRequest& r, Value&) { r.Quiet = true; }},
+        {.Long = "--version",
+         .Help = "print the version",
+         .Store = [](CliRequest& r, Value&) { r.Version = true; }},
+        {.Long = "--help",
+         .Short = "-h",
+         .Help = "print this help",
+         .Store = [](CliRequest& r, Value&) { r.Help = true; }},
+    };
+    return options;
 }
 
-std::string Names(const std::vector<const char*>& names) {
-    std::string s;
-    for (const char* n : names) {
-        if (!s.empty()) s += '|';
-        s += n;
+const Option* FindOption(const std::string& name) {
+    for (const Option& o : Options())
+        if ((o.Long && name == o.Long) || (o.Short && name == o.Short)) return &o;
+    return nullptr;
+}
+
+// "a, b or c"; a longer list reads "one of a, b, ..., z".
+std::string ChoiceList(const std::vector<const char*>& choices) {
+    std::string s = choices.size() > 5 ? "one of " : "";
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) s += i + 1 == choices.size() && choices.size() <= 5 ? " or " : ", ";
+        s += choices[i];
     }
     return s;
 }
 
-const std::map<std::string, OutputFormat> kFormats = {
-    {"gif", OutputFormat::AnimatedGif}, {"still-gif", OutputFormat::StillGif},
-    {"jpg", OutputFormat::Jpeg},        {"bmp", OutputFormat::Bmp},
-    {"tga", OutputFormat::Tga},         {"tif", OutputFormat::Tiff},
-    {"pcx", OutputFormat::Pcx},         {"png", OutputFormat::Png},
-    {"ico", OutputFormat::Ico},
-};
+std::string RangeText(double low, double high) {
+    return "a whole number from " + std::to_string(static_cast<long long>(low)) + " to " +
+           std::to_string(static_cast<long long>(high));
+}
 
-const std::map<std::string, std::string> kEffects = {
-    {"none", "None"},           {"black/white", "Black/White"},
-    {"grayscale", "GrayScale"}, {"emboss", "Emboss"},
-    {"invert", "Invert"},       {"blur", "Blur"},
-    {"sharpen", "Sharpen"},     {"noise", "Noise"},
-    {"brighten", "Brighten"},   {"red", "Red"},
-    {"green", "Green"},         {"blue", "Blue"},
-};
+// Checks the value against the option's kind and fills v. On a mistake returns false with
+// error set.
+bool ReadValue(const Option& o, const std::string& arg, Value& v, std::string& error) {
+    auto bad = [&](const std::string& expected) {
+        error = "option " + arg + ": \"" + v.Text + "\" is not " + expected;
+        return false;
+    };
+    switch (o.Takes) {
+    case Kind::Flag:
+    case Kind::Text: return true;
+    case Kind::Time: {
+        std::optional<double> t = ParseTimeArgument(v.Text);
+        if (!t) return bad(o.Expected);
+        // Microseconds of a longer time would not fit the job's 64-bit times.
+        if (*t > kLongestTimeSeconds) {
+            error = "option " + arg + ": \"" + v.Text + "\" is out of range (at most " +
+                    std::to_string(static_cast<long long>(kLongestTimeSeconds)) + " seconds)";
+            return false;
+        }
+        v.Number = *t;
+        return true;
+    }
+    case Kind::Number: {
+        std::optional<double> n = Number(v.Text);
+        if (!n || *n < o.Low || *n > o.High) return bad(o.Expected);
+        v.Number = *n;
+        return true;
+    }
+    case Kind::Whole: {
+        std::optional<long long> n = Whole(v.Text);
+        if (!n || *n < o.Low || *n > o.High) return bad(RangeText(o.Low, o.High));
+        v.Whole = static_cast<int>(*n);
+        return true;
+    }
+    case Kind::Choice: {
+        const std::string lower = Lower(v.Text);
+        for (size_t i = 0; i < o.Choices.size(); ++i)
+            if (lower == o.Choices[i]) {
+                v.Whole = static_cast<int>(i);
+                return true;
+            }
+        return bad(ChoiceList(o.Choices));
+    }
+    case Kind::Colour: {
+        const std::string hex = !v.Text.empty() && v.Text[0] == '#' ? v.Text.substr(1) : v.Text;
+        unsigned rgb = 0;
+        auto [stop, e] = std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16);
+        if (hex.size() != 6 || e != std::errc() || stop != hex.data() + hex.size())
+            return bad(o.Expected);
+        v.Colour = RgbColor{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                            static_cast<uint8_t>(rgb)};
+        return true;
+    }
+    case Kind::Grid: {
+        const size_t x = Lower(v.Text).find('x');
+        std::optional<long long> rows = Whole(v.Text.substr(0, x));
+        std::optional<long long> cols =
+            x == std::string::npos ? std::nullopt : Whole(v.Text.substr(x + 1));
+        if (!rows || !cols || *rows < o.Low || *rows > o.High || *cols < o.Low || *cols > o.High)
+            return bad(o.Expected);
+        v.Rows = static_cast<int>(*rows);
+        v.Cols = static_cast<int>(*cols);
+        return true;
+    }
+    }
+    return true;
+}
 
-constexpr double kLongestTimeSeconds = 1e9;
+// The checks that need every option: run once the arguments are read.
+bool CheckWhole(CliRequest& r, const std::vector<std::string>& positional,
+                const std::vector<std::pair<std::string, Formats>>& formatOptions,
+                const std::vector<const Option*>& given, std::string& error) {
+    auto gave = [&](const char* name) {
+        return std::any_of(given.begin(), given.end(), [&](const Option* o) {
+            return (o->Long && std::string(o->Long) == name) ||
+                   (o->Short && std::string(o->Short) == name);
+        });
+    };
+    if (gave("-y") && gave("-n")) {
+        error = "-y and -n contradict each other";
+        return false;
+    }
+    if (positional.size() != 1) {
+        error = positional.empty() ? "no input video given (see lumaflip --help)"
+                                   : "more than one input given: \"" + positional[1] + "\"";
+        return false;
+    }
+    r.Input = positional[0];
+    if (r.Output.empty()) {
+        error = "no output given: add -o OUTPUT";
+        return false;
+    }
+    if (r.Output.back() == '/') {
+        error = "-o names a folder; give a file name such as " + r.Output + "frame.png";
+        return false;
+    }
+    if (!r.Format) r.Format = FormatOfFileName(r.Output);
+    if (!r.Format) {
+        error = "cannot tell the format from \"" + r.Output + "\": add --format";
+        return false;
+    }
+    r.Settings.Format = *r.Format;
+    if (gave("--spacing") && !r.TVWall) {
+        error = "option --spacing needs --tv-wall";
+        return false;
+    }
+    if (r.StartSeconds && r.EndSeconds && *r.StartSeconds >= *r.EndSeconds) {
+        error = "--start must be before --end";
+        return false;
+    }
+    for (const auto& [option, formats] : formatOptions) {
+        if (std::find(formats.begin(), formats.end(), *r.Format) != formats.end()) continue;
+        error = "option " + option + " does not apply to " +
+                (*r.Format == OutputFormat::StillGif ? std::string("still-gif")
+                                                     : std::string(ExtensionOf(*r.Format))) +
+                " output";
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -101,16 +505,15 @@ std::optional<OutputFormat> FormatOfFileName(const std::string& path) {
         {"tiff", OutputFormat::Tiff},       {"pcx", OutputFormat::Pcx},
         {"png", OutputFormat::Png},         {"ico", OutputFormat::Ico},
     };
-    OutputFormat format;
-    if (!Choice(byExtension, path.substr(dot + 1), format)) return std::nullopt;
-    return format;
+    auto found = byExtension.find(Lower(path.substr(dot + 1)));
+    if (found == byExtension.end()) return std::nullopt;
+    return found->second;
 }
 
 bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::string& error) {
     // Options that only some formats read, checked once the format is known.
-    std::vector<std::pair<std::string, std::vector<OutputFormat>>> formatOptions;
-    std::optional<StillDepth> depth;
-    bool sawSpacing = false, sawYes = false, sawNo = false;
+    std::vector<std::pair<std::string, Formats>> formatOptions;
+    std::vector<const Option*> given;
     std::vector<std::string> positional;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -124,301 +527,78 @@ bool ParseArguments(const std::vector<std::string>& args, CliRequest& r, std::st
             positional.push_back(arg);
             continue;
         }
-        std::string value;
+        Value v;
         bool inlineValue = false;
         if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
+            v.Text = arg.substr(eq + 1);
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        auto take = [&]() -> bool {
-            if (inlineValue) return true;
+        const Option* o = FindOption(arg);
+        if (!o) {
+            error = "unknown option " + arg + " (see lumaflip --help)";
+            return false;
+        }
+        if (o->Takes == Kind::Flag && inlineValue) {
+            error = "option " + arg + " takes no value";
+            return false;
+        }
+        if (o->Takes != Kind::Flag && !inlineValue) {
             if (i + 1 >= args.size()) {
                 error = "option " + arg + " needs a value";
                 return false;
             }
-            value = args[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& expected) {
-            error = "option " + arg + ": \"" + value + "\" is not " + expected;
-            return false;
-        };
-        auto wholeIn = [&](long long low, long long high, int& out) {
-            std::optional<long long> v = Whole(value);
-            if (!v || *v < low || *v > high)
-                return bad("a whole number from " + std::to_string(low) + " to " +
-                           std::to_string(high));
-            out = static_cast<int>(*v);
-            return true;
-        };
-        auto forFormats = [&](std::vector<OutputFormat> formats) {
-            formatOptions.emplace_back(arg, std::move(formats));
-        };
-        auto flag = [&]() {
-            if (!inlineValue) return true;
-            error = "option " + arg + " takes no value";
-            return false;
-        };
-
-        if (arg == "-h" || arg == "--help") {
-            r.Help = true;
-        } else if (arg == "--version") {
-            r.Version = true;
-        } else if (arg == "-o" || arg == "--output") {
-            if (!take()) return false;
-            r.Output = value;
-        } else if (arg == "--start" || arg == "--end") {
-            if (!take()) return false;
-            std::optional<double> t = ParseTimeArgument(value);
-            if (!t) return bad("a time (seconds, or hh:mm:ss.mmm)");
-            // Microseconds of a longer time would not fit the job's 64-bit times.
-            if (*t > kLongestTimeSeconds) {
-                error = "option " + arg + ": \"" + value + "\" is out of range (at most " +
-                        std::to_string(static_cast<long long>(kLongestTimeSeconds)) + " seconds)";
-                return false;
-            }
-            (arg == "--start" ? r.StartSeconds : r.EndSeconds) = *t;
-        } else if (arg == "--fps") {
-            if (!take()) return false;
-            std::optional<double> v = Number(value);
-            if (!v || *v <= 0 || *v > 1000) return bad("a number above 0 and up to 1000");
-            r.ImagesPerSecond = *v;
-        } else if (arg == "--width" || arg == "--height") {
-            if (!take() || !wholeIn(0, 10000, arg == "--width" ? r.Width : r.Height)) return false;
-        } else if (arg == "--filter") {
-            if (!take()) return false;
-            if (!Choice<int>({{"smooth", 0}, {"sharpen", 1}, {"sawtooth", 2}}, value, r.Filter))
-                return bad("smooth, sharpen or sawtooth");
-        } else if (arg == "--effect") {
-            if (!take()) return false;
-            if (!Choice(kEffects, value, r.Effect))
-                return bad("one of none, black/white, grayscale, emboss, invert, blur, sharpen, "
-                           "noise, brighten, red, green, blue");
-        } else if (arg == "--format") {
-            if (!take()) return false;
-            OutputFormat f;
-            if (!Choice(kFormats, value, f))
-                return bad("one of gif, still-gif, jpg, bmp, tga, tif, pcx, png, ico");
-            r.Format = f;
-        } else if (arg == "--gif-quality") {
-            if (!take()) return false;
-            if (!Choice<int>({{"best", 0},
-                              {"windows256", 1},
-                              {"netscape216", 2},
-                              {"gray", 3},
-                              {"windows20", 4},
-                              {"gray4", 5},
-                              {"mono", 6},
-                              {"best-per-frame", 7}},
-                             value, r.Settings.GifQuality))
-                return bad(Names({"best", "windows256", "netscape216", "gray", "windows20", "gray4",
-                                  "mono", "best-per-frame"}));
-            forFormats({OutputFormat::AnimatedGif});
-        } else if (arg == "--dither" || arg == "--no-dither") {
-            if (!flag()) return false;
-            r.Settings.Dither = arg == "--dither";
-            forFormats({OutputFormat::AnimatedGif});
-        } else if (arg == "--lossy") {
-            if (!take() || !wholeIn(0, 255, r.Settings.Lossy)) return false;
-            forFormats({OutputFormat::AnimatedGif});
-        } else if (arg == "--loop") {
-            if (!take()) return false;
-            if (!Choice<int>({{"always", 0}, {"5", 1}, {"2", 2}, {"1", 3}}, value,
-                             r.Settings.CycleTimes))
-                return bad("always, 5, 2 or 1");
-            forFormats({OutputFormat::AnimatedGif});
-        } else if (arg == "--delay") {
-            if (!take()) return false;
-            std::optional<double> v = Number(value);
-            if (!v || *v < 0 || *v > 655.35) return bad("a number of seconds from 0 to 655.35");
-            r.Settings.DelayText = value;
-            forFormats({OutputFormat::AnimatedGif});
-        } else if (arg == "--jpeg-quality") {
-            if (!take() || !wholeIn(1, 100, r.Settings.JpegQuality)) return false;
-            forFormats({OutputFormat::Jpeg});
-        } else if (arg == "--depth") {
-            if (!take()) return false;
-            StillDepth d;
-            if (!Choice<StillDepth>({{"mono", StillDepth::Mono},
-                                     {"mono-dither", StillDepth::MonoDither},
-                                     {"16", StillDepth::Colors16},
-                                     {"256", StillDepth::Colors256},
-                                     {"24", StillDepth::TrueColor}},
-                                    value, d))
-                return bad("mono, mono-dither, 16, 256 or 24");
-            depth = d;
-            if (d == StillDepth::MonoDither || d == StillDepth::Colors16)
-                forFormats({OutputFormat::Bmp});
-            else
-                forFormats({OutputFormat::Bmp, OutputFormat::Tga, OutputFormat::Tiff});
-        } else if (arg == "--tiff-compression") {
-            if (!take()) return false;
-            if (!Choice<TiffCompression>({{"none", TiffCompression::None},
-                                          {"lzw", TiffCompression::Lzw},
-                                          {"jpeg", TiffCompression::Jpeg},
-                                          {"zip", TiffCompression::Zip}},
-                                         value, r.Settings.TiffCompress))
-                return bad("none, lzw, jpeg or zip");
-            forFormats({OutputFormat::Tiff});
-        } else if (arg == "--tga-rle") {
-            if (!flag()) return false;
-            r.Settings.TgaRle = true;
-            forFormats({OutputFormat::Tga});
-        } else if (arg == "--icon-size") {
-            if (!take()) return false;
-            if (!Choice<int>({{"16", 16}, {"32", 32}, {"64", 64}}, value, r.Settings.IconSize))
-                return bad("16, 32 or 64");
-            forFormats({OutputFormat::Ico});
-        } else if (arg == "--icon-depth") {
-            if (!take()) return false;
-            if (!Choice<IconColors>({{"16", IconColors::Colors16},
-                                     {"256", IconColors::Colors256},
-                                     {"16m", IconColors::Colors16M}},
-                                    value, r.Settings.IconDepth))
-                return bad("16, 256 or 16m");
-            forFormats({OutputFormat::Ico});
-        } else if (arg == "--icon-transparent") {
-            if (!take()) return false;
-            std::string hex = value[0] == '#' ? value.substr(1) : value;
-            unsigned rgb = 0;
-            auto [stop, e] = std::from_chars(hex.data(), hex.data() + hex.size(), rgb, 16);
-            if (hex.size() != 6 || e != std::errc() || stop != hex.data() + hex.size())
-                return bad("a colour written RRGGBB");
-            r.Settings.IconTransparent =
-                RgbColor{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                         static_cast<uint8_t>(rgb)};
-            forFormats({OutputFormat::Ico});
-        } else if (arg == "--tv-wall") {
-            if (!take()) return false;
-            const size_t x = Lower(value).find('x');
-            std::optional<long long> rows = Whole(value.substr(0, x));
-            std::optional<long long> cols =
-                x == std::string::npos ? std::nullopt : Whole(value.substr(x + 1));
-            if (!rows || !cols || *rows < 1 || *rows > 10000 || *cols < 1 || *cols > 10000)
-                return bad("ROWSxCOLS with each from 1 to 10000 (5x5)");
-            r.TVWall = true;
-            r.Rows = static_cast<int>(*rows);
-            r.Cols = static_cast<int>(*cols);
-        } else if (arg == "--spacing") {
-            if (!take() || !wholeIn(0, 10000, r.Spacing)) return false;
-            sawSpacing = true;
-        } else if (arg == "-y") {
-            sawYes = true;
-            r.OverwriteMode = CliRequest::Overwrite::Always;
-        } else if (arg == "-n") {
-            sawNo = true;
-            r.OverwriteMode = CliRequest::Overwrite::Never;
-        } else if (arg == "-q" || arg == "--quiet") {
-            if (!flag()) return false;
-            r.Quiet = true;
-        } else {
-            error = "unknown option " + arg + " (see lumaflip --help)";
-            return false;
+            v.Text = args[++i];
         }
+        if (!ReadValue(*o, arg, v, error)) return false;
+        v.AppliesTo = o->AppliesTo;
+        o->Store(r, v);
+        given.push_back(o);
+        if (!v.AppliesTo.empty()) formatOptions.emplace_back(arg, v.AppliesTo);
     }
     if (r.Help || r.Version) return true;
-    if (sawYes && sawNo) {
-        error = "-y and -n contradict each other";
-        return false;
-    }
-    if (positional.size() != 1) {
-        error = positional.empty() ? "no input video given (see lumaflip --help)"
-                                   : "more than one input given: \"" + positional[1] + "\"";
-        return false;
-    }
-    r.Input = positional[0];
-    if (r.Output.empty()) {
-        error = "no output given: add -o OUTPUT";
-        return false;
-    }
-    if (r.Output.back() == '/') {
-        error = "-o names a folder; give a file name such as " + r.Output + "frame.png";
-        return false;
-    }
-    if (!r.Format) r.Format = FormatOfFileName(r.Output);
-    if (!r.Format) {
-        error = "cannot tell the format from \"" + r.Output + "\": add --format";
-        return false;
-    }
-    r.Settings.Format = *r.Format;
-    if (sawSpacing && !r.TVWall) {
-        error = "option --spacing needs --tv-wall";
-        return false;
-    }
-    if (r.StartSeconds && r.EndSeconds && *r.StartSeconds >= *r.EndSeconds) {
-        error = "--start must be before --end";
-        return false;
-    }
-    for (const auto& [option, formats] : formatOptions) {
-        bool applies = false;
-        for (OutputFormat f : formats) applies = applies || f == *r.Format;
-        if (!applies) {
-            error = "option " + option + " does not apply to " +
-                    (*r.Format == OutputFormat::StillGif ? std::string("still-gif")
-                                                         : std::string(ExtensionOf(*r.Format))) +
-                    " output";
-            return false;
-        }
-    }
-    if (depth) {
-        r.Settings.BmpDepth = r.Settings.TgaDepth = r.Settings.TiffDepth = *depth;
-    }
-    return true;
+    return CheckWhole(r, positional, formatOptions, given, error);
 }
 
 std::string HelpText() {
-    return R"(Usage: lumaflip INPUT -o OUTPUT [options]
+    constexpr size_t kNameColumn = 28; // where the option's text starts
+    constexpr size_t kWidth = 100;
+    std::string help = R"(Usage: lumaflip INPUT -o OUTPUT [options]
 
 Turns a stretch of a video into an animated GIF, numbered still pictures or one TV Wall picture.
 The format comes from OUTPUT's extension (.gif is an animation) unless --format says otherwise.
 Still pictures are numbered: -o out/frame.png writes out/frame00.png, out/frame01.png ...
-
-Range and sampling:
-  --start T                 start of the range (seconds, or hh:mm:ss.mmm); default 0
-  --end T                   end of the range; default the end of the video
-  --fps N                   images per second taken from the range; default 1
-
-Size and look:
-  --width N, --height N     output size, 0 = the source's; giving one keeps the proportion
-  --filter NAME             smooth, sharpen (default) or sawtooth
-  --effect NAME             none (default), black/white, grayscale, emboss, invert, blur,
-                            sharpen, noise, brighten, red, green, blue
-
-Format:
-  --format NAME             gif, still-gif, jpg, bmp, tga, tif, pcx, png or ico
-
-Animated GIF:
-  --gif-quality NAME        best (default), windows256, netscape216, gray, windows20, gray4, mono,
-                            best-per-frame (a palette of its own for each frame)
-  --dither, --no-dither     dither the colours (default on; "best" always dithers)
-  --lossy N                 0 to 255; leave an 8 x 8 square as the screen shows it when its mean
-                            changed by at most N/2 and no pixel by more than 2N: a smaller file;
-                            default 0, exact; with "best" only, the other qualities stay exact
-  --loop N                  always (default), 5, 2 or 1 plays
-  --delay SECONDS           time each frame shows, 0 to 655.35; default 0.1
-
-Still pictures:
-  --jpeg-quality N          1 to 100; default 80
-  --depth NAME              bmp: mono, mono-dither, 16, 256, 24 (default); tga, tif: mono, 256, 24
-  --tiff-compression NAME   none (default), lzw, jpeg or zip
-  --tga-rle                 run-length compressed TGA
-  --icon-size N             16, 32 (default) or 64
-  --icon-depth NAME         16, 256 (default) or 16m
-  --icon-transparent RRGGBB pixels of exactly this colour become transparent in the icon
-
-TV Wall:
-  --tv-wall ROWSxCOLS       one picture with the frames in a grid, e.g. 5x5
-  --spacing N               pixels between the cells and at the edges; default 8
-
-Other:
-  -y                        overwrite existing files without asking
-  -n                        never overwrite: existing files are skipped
-                            (without either, lumaflip asks on a terminal and refuses otherwise)
-  --quiet                   no progress, only errors
-  --version                 print the version
-  --help                    print this help
-
+)";
+    for (const Option& o : Options()) {
+        if (o.Heading) {
+            help += std::string("\n") + o.Heading + "\n";
+            continue;
+        }
+        std::string line = "  ";
+        if (o.Short) line += std::string(o.Short) + (o.Long ? ", " : "");
+        if (o.Long) line += o.Long;
+        if (o.ValueName) line += std::string(" ") + o.ValueName;
+        line.resize(std::max(kNameColumn, line.size() + 1), ' ');
+        std::string text = o.Help;
+        // "default" stays on the line of the value it names.
+        if (o.Default) text += std::string("; default\x1f") + o.Default;
+        // Words go on while they fit; the rest continues under the text's column.
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find(' ', at);
+            if (end == std::string::npos) end = text.size();
+            std::string word = text.substr(at, end - at);
+            std::replace(word.begin(), word.end(), '\x1f', ' ');
+            if (line.size() > kNameColumn && line.size() + word.size() >= kWidth) {
+                help += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+                line = std::string(kNameColumn, ' ');
+            }
+            line += word + " ";
+            at = end + 1;
+        }
+        help += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    }
+    help += R"(
 Exit codes: 0 done, 1 nothing written (or not enough memory), 2 bad arguments, 3 input cannot
 be read, 4 output cannot be written (or exists), 128 + signal when stopped by SIGINT (Ctrl-C,
 130), SIGTERM, SIGHUP or SIGQUIT (existing files are kept).
@@ -430,4 +610,5 @@ Examples:
   lumaflip clip.mp4 -o wall.png --tv-wall 4x6 --spacing 4 --width 320
   lumaflip "holiday 2024.mkv" -o small.gif --gif-quality windows256 --no-dither --loop 1 -y
 )";
+    return help;
 }

@@ -15,10 +15,8 @@
 
 #include "cli/progress_display.h"
 #include "core/replace_file.h"
-#include "core/rounding.h"
+#include "engine/job/job_request.h"
 #include "engine/job/output_job.h"
-#include "engine/video/job_settings.h"
-#include "engine/video/range.h"
 #include "engine/video/video_state.h"
 
 namespace {
@@ -65,6 +63,11 @@ std::string Trimmed(const std::string& text) {
     return first == std::string::npos ? "" : text.substr(first);
 }
 
+std::string FolderName(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 // Where the files go: the output's folder (its last level created as the window does), its
 // name without the extension, and the extension as written (the format's when it has none).
 bool NamingOf(const std::string& output, OutputFormat format, OutputNaming& naming,
@@ -77,20 +80,35 @@ bool NamingOf(const std::string& output, OutputFormat format, OutputNaming& nami
     naming.Extension =
         dot == std::string::npos || dot == 0 ? ExtensionOf(format) : name.substr(dot + 1);
     if (naming.Folder.empty()) return true;
-    std::string folder = naming.Folder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        error = "\"" + folder + "\" is not a folder";
-        return false;
-    }
-    if (mkdir(folder.c_str(), 0777) == 0) {
-        createdFolder = folder;
+    bool created = false;
+    const FolderState folder = PrepareFolder(naming.Folder, created);
+    const int reason = errno;
+    switch (folder) {
+    case FolderState::Ready:
+        if (created) createdFolder = FolderName(naming.Folder);
         return true;
+    case FolderState::NotAFolder:
+        error = "\"" + FolderName(naming.Folder) + "\" is not a folder";
+        break;
+    case FolderState::CannotCreate:
+        error = "cannot create the folder \"" + FolderName(naming.Folder) +
+                "\": " + std::strerror(reason);
+        break;
     }
-    error = "cannot create the folder \"" + folder + "\": " + std::strerror(errno);
     return false;
+}
+
+// The settings asked for what cannot be made: bad arguments. Everything else is the output.
+int ExitCodeOf(OutputRefusal refusal) {
+    switch (refusal) {
+    case OutputRefusal::Size:
+    case OutputRefusal::NoFolder: return kExitUsage;
+    case OutputRefusal::None:
+    case OutputRefusal::FolderUnusable:
+    case OutputRefusal::Target:
+    case OutputRefusal::FolderUnwritable: break;
+    }
+    return kExitOutput;
 }
 
 OverwriteAnswer AskOnTerminal(const std::string& path, ProgressDisplay& display) {
@@ -153,8 +171,7 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
                                                                : " files exist and were") +
                                      " not overwritten: add -y to overwrite or -n to skip");
     switch (result.Outcome) {
-    case OutputOutcome::Refused:
-        return Fail(result.DestinationRefused ? kExitOutput : kExitUsage, Trimmed(result.Message));
+    case OutputOutcome::Refused: return Fail(ExitCodeOf(result.Refusal), Trimmed(result.Message));
     case OutputOutcome::NothingSelected:
         return Fail(kExitFailed, "the range holds no picture to write: nothing was written");
     case OutputOutcome::OutOfMemory: return Fail(kExitFailed, result.Message);
@@ -202,39 +219,29 @@ int RunConversion(const CliRequest& request) {
     std::optional<VideoState> state = DeriveVideoState(request.Input, file, video);
     if (!state) return Fail(kExitInput, "cannot tell how long \"" + request.Input + "\" is");
 
-    JobSettings job = JobSettingsFromVideo(*state);
-    const double duration = state->VideoDurationUs / 1e6;
-    if (request.StartSeconds) {
-        if (*request.StartSeconds >= duration) {
-            char text[120];
-            std::snprintf(text, sizeof text,
-                          "--start lies at or after the end of the video (%.3f s)", duration);
-            return Fail(kExitUsage, text);
-        }
-        job.StartUs = RoundHalfEven(*request.StartSeconds * 1e6);
+    JobChoices choices;
+    choices.OwnRange = JobChoices::Range{request.StartSeconds, request.EndSeconds};
+    choices.ImagesPerSecond = request.ImagesPerSecond;
+    choices.Width = request.Width;
+    choices.Height = request.Height;
+    choices.OneSideKeepsProportion = true;
+    choices.ResampleFilter = request.Filter;
+    choices.EffectName = request.Effect;
+    choices.TVWall = request.TVWall;
+    choices.Rows = request.Rows;
+    choices.Cols = request.Cols;
+    choices.Space = request.Spacing;
+    JobSettings job;
+    switch (BuildJobSettings(*state, choices, job)) {
+    case JobChoiceError::None: break;
+    case JobChoiceError::StartAfterVideo: {
+        char text[120];
+        std::snprintf(text, sizeof text, "--start lies at or after the end of the video (%.3f s)",
+                      state->VideoDurationUs / 1e6);
+        return Fail(kExitUsage, text);
     }
-    if (request.EndSeconds)
-        job.EndUs = std::min(job.EndUs, RoundHalfEven(*request.EndSeconds * 1e6));
-    if (job.StartUs >= job.EndUs) return Fail(kExitUsage, "--start must be before --end");
-    job.RangeSeconds = RangeSecondsOf(job.StartUs, job.EndUs);
-    job.ImagesPerSecond = request.ImagesPerSecond;
-    job.FrameEstimate = FrameEstimateOf(job.RangeSeconds, job.ImagesPerSecond);
-    // One side alone keeps the proportion of the picture as shown.
-    const double aspect = state->AspectRatio;
-    job.OutputWidth = request.Width;
-    job.OutputHeight = request.Height;
-    if (request.Width > 0 && request.Height == 0 && aspect > 0)
-        job.OutputHeight =
-            static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(request.Width / aspect)));
-    if (request.Height > 0 && request.Width == 0 && aspect > 0)
-        job.OutputWidth =
-            static_cast<int32_t>(std::max<int64_t>(1, RoundHalfEven(request.Height * aspect)));
-    job.ResampleFilter = request.Filter;
-    job.EffectName = request.Effect;
-    job.TVWall = request.TVWall;
-    job.Rows = request.Rows;
-    job.Cols = request.Cols;
-    job.Space = request.Spacing;
+    case JobChoiceError::EmptyRange: return Fail(kExitUsage, "--start must be before --end");
+    }
 
     // A device or a folder named as the output would get a sibling with the extension added.
     if (struct stat st;

@@ -95,6 +95,10 @@ TEST(CommandLine, ArgumentsThatAreRefused) {
          "option --lossy: \"256\" is not a whole number from 0 to 255"},
         {{"a.mp4", "-o", "x.png", "--lossy", "8"}, "option --lossy does not apply to png output"},
         {{"a.mp4", "-o", "x.gif", "--tga-rle"}, "option --tga-rle does not apply to gif output"},
+        {{"a.mp4", "-o", "x.gif", "--gif-quality", "fine"},
+         "option --gif-quality: \"fine\" is not one of best, windows256, netscape216, gray, "
+         "windows20, gray4, mono, best-per-frame"},
+        {{"a.mp4", "-o", "x.gif", "--no-dither=1"}, "option --no-dither takes no value"},
         {{"a.mp4", "-o", "x.gif", "--colour", "red"},
          "unknown option --colour (see lumaflip --help)"},
         {{"a.mp4", "-o", "x.gif", "--end", "99999999999999999999"},
@@ -480,6 +484,23 @@ TEST(CommandLine, RunningOutOfMemoryIsTold) {
     EXPECT_EQ(o.code, 1) << o.errors;
     EXPECT_EQ(o.errors.rfind("lumaflip: not enough memory for \"big.gif\"", 0), 0u) << o.errors;
     EXPECT_EQ(dir.entries(), 0u);
+}
+
+// A folder that takes no file is the output's fault, not the arguments'.
+TEST(CommandLine, AFolderThatCannotBeWrittenIsAnOutputError) {
+    TempDir dir;
+    // Root writes through permission bits; /proc takes no new files from anyone.
+    const std::string readOnly = geteuid() == 0 ? "/proc" : dir.file("read-only");
+    if (geteuid() != 0) {
+        fs::create_directory(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const Outcome o = Lumaflip(Clip("keyframes_2s.mp4") + " -o " +
+                                   ShellQuote(readOnly + "/shot.png") + " --quiet",
+                               dir.path().string());
+    if (geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_EQ(o.code, 4) << o.errors;
+    EXPECT_EQ(o.errors.rfind("lumaflip: Cannot write \"" + readOnly + "/shot", 0), 0u) << o.errors;
 }
 
 // Frames wait in the temporary folder: without one the animation fails as one file does, with

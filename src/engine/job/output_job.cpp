@@ -20,6 +20,7 @@
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
 #include "engine/job/gif_file.h"
+#include "engine/job/job_request.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/sampler.h"
 #include "engine/job/tv_wall.h"
@@ -197,6 +198,7 @@ private:
             if (numbered_ && result_.FilesWritten == 0 && !path.empty() &&
                 FolderRefusesWriting(path)) {
                 result_.Message = error;
+                result_.Refusal = OutputRefusal::FolderUnwritable;
                 refused_ = true;
             }
         }
@@ -248,18 +250,13 @@ bool OutputRun::CheckDestination() {
     if (!settings_.ToFolder) return true;
     if (settings_.Folder.empty()) {
         result_.Message = kSelectFolderMessage;
+        result_.Refusal = OutputRefusal::NoFolder;
         return false;
     }
-    std::string folder = settings_.Folder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st;
-    if (stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-    } else if (mkdir(folder.c_str(), 0777) == 0) { // only the last level is created
-        return true;
-    }
+    bool created = false;
+    if (PrepareFolder(settings_.Folder, created) == FolderState::Ready) return true;
     result_.Message = kFolderDisabledMessage;
-    result_.DestinationRefused = true;
+    result_.Refusal = OutputRefusal::FolderUnusable;
     return false;
 }
 
@@ -275,7 +272,7 @@ bool OutputRun::CheckTargets() {
                                     : naming_.OneFileName());
     auto refuse = [&](std::string message) {
         result_.Message = std::move(message);
-        result_.DestinationRefused = true;
+        result_.Refusal = OutputRefusal::Target;
         result_.Outcome = OutputOutcome::Refused;
         return false;
     };
@@ -325,6 +322,7 @@ bool OutputRun::CheckSizes() {
     }
     if (refusal.empty()) return true;
     result_.Message = refusal;
+    result_.Refusal = OutputRefusal::Size;
     return false;
 }
 
@@ -433,7 +431,7 @@ void OutputRun::FrameLoop(FrameSampler& sampler) {
                 result_.Message = SameFile(path, job_.FileName)
                                       ? IsInputMessage(path)
                                       : "\"" + path + "\" exists and is not a regular file";
-                result_.DestinationRefused = true;
+                result_.Refusal = OutputRefusal::Target;
                 refused_ = true;
                 return;
             }
@@ -534,6 +532,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
             if (!refusal.empty()) {
                 result_.Message = refusal;
+                result_.Refusal = OutputRefusal::Size;
                 refused_ = true;
                 return;
             }

@@ -53,12 +53,21 @@ enum class OutputOutcome {
     OutOfMemory,     // memory ran out: files written so far remain, no animation (Message)
 };
 
+// What a Refused run was refused for.
+enum class OutputRefusal {
+    None,
+    NoFolder,         // no output folder chosen
+    FolderUnusable,   // the output folder is no folder and cannot be made
+    Target,           // a target the folder cannot hold, that is no file, or the input itself
+    FolderUnwritable, // the first file showed that the folder takes no file
+    Size,             // the pictures would be too large for the format
+};
+
 struct OutputResult {
     OutputOutcome Outcome = OutputOutcome::Finished;
     std::string Message; // for Refused, NothingSelected and OutOfMemory, to show as it is
-    // Refused for the destination (its folder, a name, the input as output), not the settings.
-    bool DestinationRefused = false;
-    int64_t FramesReached = 0; // selected frames the run came to (OutputIndex)
+    OutputRefusal Refusal = OutputRefusal::None; // for Refused
+    int64_t FramesReached = 0;                   // selected frames the run came to (OutputIndex)
     int64_t FilesWritten = 0;
     int64_t FilesFailed = 0;
     int64_t FilesSkipped = 0;    // overwrite questions answered No or Cancel

@@ -40,7 +40,7 @@ std::optional<std::string> TOutputSize::ConstrainClick(bool checked) {
 bool TOutputSize::UserChangedWidth(int width) {
     Width = ClampSide(width);
     if (!ConstrainOn || AspectRatio == 0) return false;
-    const int height = ClampSide(RoundHalfEven(Width / AspectRatio));
+    const int height = ClampSide(HeightKeepingProportion(Width, AspectRatio));
     const bool changed = height != Height;
     Height = height;
     return changed;
@@ -49,10 +49,18 @@ bool TOutputSize::UserChangedWidth(int width) {
 bool TOutputSize::UserChangedHeight(int height) {
     Height = ClampSide(height);
     if (!ConstrainOn) return false;
-    const int width = ClampSide(RoundHalfEven(Height * AspectRatio));
+    const int width = ClampSide(WidthKeepingProportion(Height, AspectRatio));
     const bool changed = width != Width;
     Width = width;
     return changed;
+}
+
+int64_t HeightKeepingProportion(int width, double aspectRatio) {
+    return RoundHalfEven(width / aspectRatio);
+}
+
+int64_t WidthKeepingProportion(int height, double aspectRatio) {
+    return RoundHalfEven(height * aspectRatio);
 }
 
 std::string ConstrainCaption(bool locked, double aspectRatio) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
 
     static int ClampSide(long long value);
 };
+
+// The other side that keeps the proportion aspectRatio (width / height), rounded half to even.
+int64_t HeightKeepingProportion(int width, double aspectRatio);
+int64_t WidthKeepingProportion(int height, double aspectRatio);
 
 // "  Constrain Proportion  1.33 : 1" while locked, "  Constrain Proportion" otherwise.
 std::string ConstrainCaption(bool locked, double aspectRatio);

@@ -13,8 +13,8 @@
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
 #include "platform/window_frame.h"
+#include "ui/app/converter_windows.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/playback.h"
 
@@ -41,23 +41,23 @@ bool saveScreen(const QRect& area, const QString& folder, const QString& name) {
 
 // The main window with a video, the effect chooser pulled out beside it, and the capture
 // dialog.
-bool videoScreenshots(const QString& video, const QString& folder) {
+bool videoScreenshots(ConverterWindows& windows, const QString& video, const QString& folder) {
     bool ok = true;
-    mainWindow->show();
-    mainWindow->Opening().OpenFile(video);
-    mainWindow->Playback().timelineBarMouseDown(6 + 60);
-    ok &= save(mainWindow, folder, QStringLiteral("main_window_video"));
+    windows.Main().show();
+    windows.Main().Opening().OpenFile(video);
+    windows.Main().Playback().timelineBarMouseDown(6 + 60);
+    ok &= save(&windows.Main(), folder, QStringLiteral("main_window_video"));
 
-    mainWindow->show();
-    mainWindow->effectChooserButtonClick();
-    ok &= saveScreen(mainWindow->geometry().united(effectChooser->geometry()), folder,
+    windows.Main().show();
+    windows.Main().effectChooserButtonClick();
+    ok &= saveScreen(windows.Main().geometry().united(windows.Chooser().geometry()), folder,
                      QStringLiteral("effect_chooser_open"));
-    effectChooser->EffectButtonClick(3); // "Emboss"
-    ok &= save(mainWindow, folder, QStringLiteral("main_window_effect"));
-    mainWindow->show();
+    windows.Chooser().EffectButtonClick(3); // "Emboss"
+    ok &= save(&windows.Main(), folder, QStringLiteral("main_window_effect"));
+    windows.Main().show();
 
     platform::FileRequest request;
-    request.parent = mainWindow;
+    request.parent = &windows.Main();
     request.filters = TCaptureControls::Filters();
     request.filterIndex = 2;
     request.folder = QFileInfo(video).absolutePath();
@@ -73,20 +73,20 @@ QString ScreenshotFolderRequested() {
     return qEnvironmentVariable("LUMAFLIP_SCREENSHOTS");
 }
 
-int TakeScreenshots(const QString& folder) {
+int TakeScreenshots(ConverterWindows& windows, const QString& folder) {
     QDir().mkpath(folder);
     bool ok = true;
 
-    splashScreen->move(platform::CentredOnScreen(splashScreen->size()));
-    ok &= save(splashScreen, folder, QStringLiteral("splash"));
+    windows.Splash()->move(platform::CentredOnScreen(windows.Splash()->size()));
+    ok &= save(windows.Splash(), folder, QStringLiteral("splash"));
 
-    mainWindow->show();
+    windows.Main().show();
     QApplication::processEvents();
-    ok &= save(mainWindow, folder, QStringLiteral("main_window"));
-    mainWindow->show();
+    ok &= save(&windows.Main(), folder, QStringLiteral("main_window"));
+    windows.Main().show();
 
-    aboutBox->move(platform::CentredOver(mainWindow->geometry(), aboutBox->size()));
-    ok &= save(aboutBox, folder, QStringLiteral("about"));
+    windows.About().move(platform::CentredOver(windows.Main().geometry(), windows.About().size()));
+    ok &= save(&windows.About(), folder, QStringLiteral("about"));
 
     const QString messages[] = {
         QStringLiteral("                 Generation process finish!\r         Do you want to "
@@ -96,32 +96,31 @@ int TakeScreenshots(const QString& folder) {
             QStringLiteral("\ralready exist,overwrite currently file?"),
     };
     for (int mode = 0; mode <= 2; ++mode) {
-        DialogMode = mode;
-        DialogMessage = messages[mode];
-        messageDialog->CentreOver(mainWindow);
-        ok &= save(messageDialog, folder, QStringLiteral("message_mode_%1").arg(mode));
+        windows.Message().SetMessage(static_cast<MessageKind>(mode), messages[mode]);
+        windows.Message().CentreOver(&windows.Main());
+        ok &= save(&windows.Message(), folder, QStringLiteral("message_mode_%1").arg(mode));
     }
 
     // The output window once per format that has settings; its settings file lives in the
     // picture folder, so the program's own is left alone.
-    outputWindow->ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
+    windows.Output().ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
     QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
     const std::pair<int, const char*> formats[] = {{0, "gif"}, {2, "jpeg"}, {3, "bmp"},
                                                    {4, "tga"}, {5, "tif"},  {8, "ico"}};
     for (auto [format, name] : formats) {
-        outputWindow->show();
-        outputWindow->formatList->setCurrentIndex(format);
-        ok &=
-            save(outputWindow, folder, QStringLiteral("output_window_%1").arg(QLatin1String(name)));
+        windows.Output().show();
+        windows.Output().formatList->setCurrentIndex(format);
+        ok &= save(&windows.Output(), folder,
+                   QStringLiteral("output_window_%1").arg(QLatin1String(name)));
     }
-    ok &= save(effectChooser, folder, QStringLiteral("effect_chooser"));
-    ok &= save(progressWindow, folder, QStringLiteral("progress_window"));
+    ok &= save(&windows.Chooser(), folder, QStringLiteral("effect_chooser"));
+    ok &= save(&windows.Progress(), folder, QStringLiteral("progress_window"));
     const QString video = qEnvironmentVariable("LUMAFLIP_SCREENSHOT_VIDEO");
     if (!video.isEmpty()) {
-        ok &= videoScreenshots(video, folder);
-        ok &= RunScreenshots(video, folder);
+        ok &= videoScreenshots(windows, video, folder);
+        ok &= RunScreenshots(windows, video, folder);
     }
     QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
-    mainWindow->hide();
+    windows.Main().hide();
     return ok ? 0 : 1;
 }

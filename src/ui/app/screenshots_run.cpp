@@ -15,8 +15,8 @@
 #include "engine/job/output_settings.h"
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
+#include "ui/app/converter_windows.h"
 #include "ui/app/screenshots.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/preview.h"
 
 // A conversion shown step by step: the progress window while it samples, the output window with
@@ -27,28 +27,32 @@ namespace {
 
 class ScreenshotPrompts : public platform::PromptHandler {
 public:
-    ScreenshotPrompts(QString folder, QString output) : folder_(folder), output_(output) {}
+    ScreenshotPrompts(ConverterWindows& windows, QString folder, QString output)
+        : windows(windows), folder_(folder), output_(output) {}
 
     bool ok = true;
 
     int execModal(QDialog& dialog) override {
-        if (&dialog == progressWindow) return sampling(dialog);
-        if (&dialog == outputWindow) {
-            QTimer::singleShot(0, outputWindow, [this] { shootOutputWindow(); });
+        if (&dialog == &windows.Progress()) return sampling(dialog);
+        if (&dialog == &windows.Output()) {
+            QTimer::singleShot(0, &windows.Output(), [this] { shootOutputWindow(); });
             return dialog.exec();
         }
-        if (&dialog == messageDialog) return question();
+        if (&dialog == &windows.Message()) return question();
         return dialog.exec();
     }
 
 private:
+    ConverterWindows& windows;
+
     // The output window with its question over it, where the question appears. Drawn from
     // the two windows, since a screen without a window manager stacks them as it likes.
     void shootQuestion(const QString& name) {
         QApplication::processEvents();
-        QPixmap shot = outputWindow->grab();
+        QPixmap shot = windows.Output().grab();
         QPainter painter(&shot);
-        painter.drawPixmap(messageDialog->pos() - outputWindow->pos(), messageDialog->grab());
+        painter.drawPixmap(windows.Message().pos() - windows.Output().pos(),
+                           windows.Message().grab());
         painter.end();
         ok &= shot.save(QDir(folder_).filePath(name + QStringLiteral(".png")));
     }
@@ -61,17 +65,17 @@ private:
     // without a screen to read give no picture.
     void shootScreen(const QString& name) {
         QApplication::processEvents();
-        const QPixmap shot = outputWindow->screen()->grabWindow(0);
+        const QPixmap shot = windows.Output().screen()->grabWindow(0);
         if (!shot.isNull()) ok &= shot.save(QDir(folder_).filePath(name + QStringLiteral(".png")));
     }
 
     int sampling(QDialog& dialog) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(
-            progressWindow->progressBar, &QProgressBar::valueChanged, [this, once](int value) {
-                if (value * 5 < progressWindow->progressBar->maximum() * 2) return;
+            windows.Progress().progressBar, &QProgressBar::valueChanged, [this, once](int value) {
+                if (value * 5 < windows.Progress().progressBar->maximum() * 2) return;
                 QObject::disconnect(*once);
-                shootWindow(progressWindow, QStringLiteral("progress_running"));
+                shootWindow(&windows.Progress(), QStringLiteral("progress_running"));
             });
         return dialog.exec();
     }
@@ -79,45 +83,46 @@ private:
     void shootOutputWindow() {
         // Some preview ticks, so that the preview shows a picture.
         platform::PumpFor(400);
-        shootWindow(outputWindow, QStringLiteral("output_strip"));
+        shootWindow(&windows.Output(), QStringLiteral("output_strip"));
         shootScreen(QStringLiteral("output_over_main_window"));
-        outputWindow->removeTenStartFramesButtonClick(); // ten fewer at the front
-        outputWindow->addTenEndFramesButtonClick();      // ten more from the tail reserve
+        windows.Output().removeTenStartFramesButtonClick(); // ten fewer at the front
+        windows.Output().addTenEndFramesButtonClick();      // ten more from the tail reserve
         platform::PumpFor(200);
-        shootWindow(outputWindow, QStringLiteral("output_strip_edited"));
+        shootWindow(&windows.Output(), QStringLiteral("output_strip_edited"));
 
-        outputWindow->formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
-        outputWindow->toFolderOption->setChecked(true);
-        outputWindow->folderEdit->setText(QStringLiteral(""));
+        windows.Output().formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
+        windows.Output().toFolderOption->setChecked(true);
+        windows.Output().folderEdit->setText(QStringLiteral(""));
         answer_ = "notice";
-        outputWindow->startButtonClick(); // "Please select output folder!"
+        windows.Output().startButtonClick(); // "Please select output folder!"
 
-        outputWindow->folderEdit->setText(QStringLiteral("/proc")); // takes no file from anyone
+        windows.Output().folderEdit->setText(QStringLiteral("/proc")); // takes no file from anyone
         answer_ = "failure";
-        outputWindow->startButtonClick(); // "n files could not be written: <path>: <reason>"
+        windows.Output().startButtonClick(); // "n files could not be written: <path>: <reason>"
 
-        outputWindow->folderEdit->setText(output_);
+        windows.Output().folderEdit->setText(output_);
         int names = 0;
-        const auto midRun = QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
-            if (++names == 8) shootWindow(outputWindow, QStringLiteral("output_running"));
-        });
+        const auto midRun =
+            QObject::connect(&windows.Output(), &OutputWindow::OutputNameBuilt, [&] {
+                if (++names == 8) shootWindow(&windows.Output(), QStringLiteral("output_running"));
+            });
         answer_ = "finished";
-        outputWindow->startButtonClick(); // writes, then asks to open the folder
+        windows.Output().startButtonClick(); // writes, then asks to open the folder
         QObject::disconnect(midRun);
         answer_ = "overwrite";
-        outputWindow->startButtonClick(); // every file exists now
-        outputWindow->closeButtonClick();
+        windows.Output().startButtonClick(); // every file exists now
+        windows.Output().closeButtonClick();
     }
 
     // Shows the question over the output window, takes its picture and answers No or Cancel.
     int question() {
-        messageDialog->show();
-        messageDialog->raise();
+        windows.Message().show();
+        windows.Message().raise();
         shootQuestion(QStringLiteral("run_dialog_") + QString::fromLatin1(answer_));
-        messageDialog->hide();
-        DialogYes = 0;
-        DialogYesToAll = 0;
-        DialogCancelled = DialogMode == 2 ? 1 : 0;
+        windows.Message().hide();
+        windows.Message().Choose(windows.Message().Kind() == MessageKind::Overwrite
+                                     ? MessageAnswer::Cancel
+                                     : MessageAnswer::No);
         return QDialog::Rejected;
     }
 
@@ -128,15 +133,16 @@ private:
 
 } // namespace
 
-bool RunScreenshots(const QString& video, const QString& folder) {
-    ScreenshotPrompts prompts(folder, QFileInfo(video).absolutePath() + QStringLiteral("/out"));
+bool RunScreenshots(ConverterWindows& windows, const QString& video, const QString& folder) {
+    ScreenshotPrompts prompts(windows, folder,
+                              QFileInfo(video).absolutePath() + QStringLiteral("/out"));
     platform::ScopedPromptHandler scoped(&prompts);
-    mainWindow->show();
-    VideoState& state = mainWindow->Preview().State;
+    windows.Main().show();
+    VideoState& state = windows.Main().Preview().State;
     state.StartUs = 6000000;
     state.EndUs = 9000000;
-    mainWindow->IPS->setValue(10);
-    mainWindow->RUN_BUTTONClick();
-    mainWindow->hide();
+    windows.Main().IPS->setValue(10);
+    windows.Main().RUN_BUTTONClick();
+    windows.Main().hide();
     return prompts.ok;
 }

@@ -5,8 +5,8 @@
 
 #include "platform/window_frame.h"
 #include "skin/skin.h"
+#include "ui/app/converter_windows.h"
 #include "ui/app/screenshots.h"
-#include "ui/main_window/converter_windows.h"
 
 int RunConverter(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Lumaflip"));
@@ -16,23 +16,17 @@ int RunConverter(QApplication& app) {
     // The skin's palette is made for Fusion; a desktop theme would clash with the artwork.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(skin::WidgetPalette());
-    CreateWindows();
-    QObject::connect(mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit);
+    ConverterWindows windows;
+    QObject::connect(&windows.Main(), &MainWindow::closed, &app, &QCoreApplication::quit);
 
     const QString screenshotFolder = ScreenshotFolderRequested();
-    if (!screenshotFolder.isEmpty()) {
-        const int result = TakeScreenshots(screenshotFolder);
-        DestroyWindows();
-        return result;
-    }
+    if (!screenshotFolder.isEmpty()) return TakeScreenshots(windows, screenshotFolder);
 
-    splashScreen->move(platform::CentredOnScreen(splashScreen->size()));
-    splashScreen->exec();
-    delete splashScreen;
-    splashScreen = nullptr;
+    SplashScreen& splash = *windows.Splash();
+    splash.move(platform::CentredOnScreen(splash.size()));
+    splash.exec();
+    windows.CloseSplash();
 
-    mainWindow->show();
-    const int result = app.exec();
-    DestroyWindows();
-    return result;
+    windows.Main().show();
+    return app.exec();
 }

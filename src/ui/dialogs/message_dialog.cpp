@@ -11,12 +11,6 @@
 #include "platform/window_frame.h"
 #include "skin/skin.h"
 
-int32_t DialogMode = 0;
-QString DialogMessage;
-uint8_t DialogYes = 0;
-uint8_t DialogYesToAll = 0;
-uint8_t DialogCancelled = 0;
-
 namespace {
 
 constexpr int FormWidth = 363;
@@ -122,10 +116,12 @@ MessageDialog::MessageDialog(QWidget* parent)
     NO_button = new TZUPImage(this);
     for (const SheetButton& b : SheetButtons)
         (this->*b.field)->resize(SpriteCellWidth, SpriteCellHeight);
-    ConnectSpriteButton(*OK_button, sheet_, SpriteRowOk, [this] { buttonUp(1, 0, 0); });
-    ConnectSpriteButton(*YESALL_button, sheet_, SpriteRowYesAll, [this] { buttonUp(1, 1, 0); });
-    ConnectSpriteButton(*NO_button, sheet_, SpriteRowNo, [this] { buttonUp(0, 0, 0); });
-    ConnectSpriteButton(*cancel_button, sheet_, SpriteRowCancel, [this] { buttonUp(0, 0, 1); });
+    ConnectSpriteButton(*OK_button, sheet_, SpriteRowOk, [this] { Choose(MessageAnswer::Ok); });
+    ConnectSpriteButton(*YESALL_button, sheet_, SpriteRowYesAll,
+                        [this] { Choose(MessageAnswer::YesToAll); });
+    ConnectSpriteButton(*NO_button, sheet_, SpriteRowNo, [this] { Choose(MessageAnswer::No); });
+    ConnectSpriteButton(*cancel_button, sheet_, SpriteRowCancel,
+                        [this] { Choose(MessageAnswer::Cancel); });
 
     closeButton = new TZUPButton(this);
     closeButton->setPicture(skin::CloseButtonStrip());
@@ -133,10 +129,6 @@ MessageDialog::MessageDialog(QWidget* parent)
     connect(closeButton, &TZUPButton::OnClick, this, &QDialog::reject);
 
     setMask(platform::RoundedRegion(1, 1, width(), height(), 9, 9));
-    DialogYes = 0;
-    DialogYesToAll = 0;
-    DialogCancelled = 0;
-    DialogMode = 0;
 }
 
 void MessageDialog::CentreOver(const QWidget* caller) {
@@ -146,10 +138,14 @@ void MessageDialog::CentreOver(const QWidget* caller) {
         move(platform::CentredOnScreen(size()));
 }
 
+void MessageDialog::SetMessage(MessageKind kind, const QString& message) {
+    kind_ = kind;
+    message_ = message;
+    answer_ = MessageAnswer::None;
+}
+
 void MessageDialog::FormActivate() {
-    DialogYes = 0;
-    DialogYesToAll = 0;
-    DialogCancelled = 0;
+    answer_ = MessageAnswer::None;
     for (const SheetButton& b : SheetButtons) {
         PaintSpriteCell(*(this->*b.field), sheet_, b.row, SpriteLook::Normal);
         (this->*b.field)->hide();
@@ -159,24 +155,23 @@ void MessageDialog::FormActivate() {
         button->show();
     };
     // A lone OK only ever follows a refusal or a failure.
-    background->setPicture(DialogMode == 1 ? error_ : notice_);
-    switch (DialogMode) {
-    case 0:
+    background->setPicture(kind_ == MessageKind::Notice ? error_ : notice_);
+    switch (kind_) {
+    case MessageKind::Question:
         place(OK_button, 96);
         place(cancel_button, 192);
         break;
-    case 1: place(OK_button, 142); break;
-    case 2:
+    case MessageKind::Notice: place(OK_button, 142); break;
+    case MessageKind::Overwrite:
         place(OK_button, 32);
         place(YESALL_button, 107);
         place(NO_button, 182);
         place(cancel_button, 257);
         break;
-    default: break;
     }
     // Refusals and failures name paths and reasons that can be longer than the dialog is
     // wide: they wrap, and a message of many lines moves up to stay above the buttons.
-    const QString message = QString(DialogMessage).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString message = QString(message_).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     messageLabel->setText(
         WrappedMessage(message, messageLabel->font(), MessageRight - MessageLeft));
     messageLabel->adjustSize();
@@ -191,11 +186,9 @@ void MessageDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void MessageDialog::buttonUp(uint8_t yes, uint8_t yesToAll, uint8_t cancelled) {
-    DialogYes = yes;
-    DialogYesToAll = yesToAll;
-    DialogCancelled = cancelled;
-    if (yes)
+void MessageDialog::Choose(MessageAnswer answer) {
+    answer_ = answer;
+    if (answer == MessageAnswer::Ok || answer == MessageAnswer::YesToAll)
         accept();
     else
         reject();
@@ -206,10 +199,9 @@ QString DialogFileName(const QString& fileName) {
     return fileName.left(LongestFileName) + QStringLiteral("...");
 }
 
-void ShowMessageDialog(MessageDialog& form, QWidget* caller, int32_t mode, const QString& message,
-                       const QString& fileName) {
-    DialogMode = mode;
-    DialogMessage = message;
+MessageAnswer ShowMessageDialog(MessageDialog& form, QWidget* caller, MessageKind kind,
+                                const QString& message, const QString& fileName) {
+    form.SetMessage(kind, message);
     form.CentreOver(caller);
     const bool hint = DialogFileName(fileName) != fileName;
     if (hint) {
@@ -219,4 +211,5 @@ void ShowMessageDialog(MessageDialog& form, QWidget* caller, int32_t mode, const
     form.hide();
     platform::Prompts().execModal(form);
     if (hint) form.messageLabel->setShowHint(false);
+    return form.Answer();
 }

@@ -45,7 +45,7 @@ void TCaptureControls::CAP_BUTTONClick() {
     std::string message;
     if (!PrepareCapture(*c_.videoProbe, request, noise_, picture, message,
                         [] { QApplication::processEvents(); })) {
-        if (dialog_) dialog_(1, QString::fromStdString(message), {});
+        if (dialog_) dialog_(MessageKind::Notice, QString::fromStdString(message), {});
         return;
     }
 
@@ -64,17 +64,18 @@ void TCaptureControls::CAP_BUTTONClick() {
         bool write = true;
         if (QFileInfo::exists(fileName)) {
             const OverwritePrompt prompt = OverwritePromptFor(target.FileName);
-            if (dialog_)
-                dialog_(0, QString::fromStdString(prompt.Message),
-                        QString::fromStdString(prompt.Hint));
+            const MessageAnswer answer =
+                dialog_ ? dialog_(MessageKind::Question, QString::fromStdString(prompt.Message),
+                                  QString::fromStdString(prompt.Hint))
+                        : MessageAnswer::None;
             QApplication::processEvents();
-            write = DialogYes != 0;
+            write = answer == MessageAnswer::Ok;
         }
         if (write) {
             try {
                 SaveCapture(picture, target);
             } catch (const ImageError& error) {
-                if (dialog_) dialog_(1, QString::fromUtf8(error.what()), {});
+                if (dialog_) dialog_(MessageKind::Notice, QString::fromUtf8(error.what()), {});
             }
         }
     }

@@ -17,8 +17,8 @@
 #include "platform/shell_open.h"
 #include "platform/window_frame.h"
 #include "skin/skin.h"
+#include "ui/dialogs/about_box.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"
@@ -147,10 +147,14 @@ void MainWindow::twitterLinkClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::TwitterPage));
 }
 
+void MainWindow::AttachAboutBox(AboutBox& about) {
+    about_ = &about;
+}
+
 void MainWindow::aboutItemClick() {
-    if (!aboutBox) return;
-    aboutBox->move(platform::CentredOver(geometry(), aboutBox->size()));
-    platform::Prompts().execModal(*aboutBox);
+    if (!about_) return;
+    about_->move(platform::CentredOver(geometry(), about_->size()));
+    platform::Prompts().execModal(*about_);
 }
 
 void MainWindow::facebookButtonClick() {

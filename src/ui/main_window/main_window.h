@@ -10,9 +10,11 @@
 #include "controls/zup_button.h"
 #include "engine/job/frame_list.h"
 #include "engine/video/job_settings.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/effect_chooser/effect_chooser_form.h"
 #include "ui/main_window/video_controls.h"
 
+class AboutBox;
 class QAction;
 class QMenu;
 class TCaptureControls;
@@ -26,7 +28,6 @@ class TPreview;
 class TRangeControls;
 class OutputWindow;
 class ProgressWindow;
-class MessageDialog;
 
 // The main window: the skinned frame, the controls of its layout and the wiring between them and
 // the video features in this folder, which hold the behaviour.
@@ -105,6 +106,8 @@ public:
     // Gives the conversion's windows what they take from this one, and wires RUN.
     void AttachConversionWindows(OutputWindow& output, ProgressWindow& progress,
                                  MessageDialog& dialog);
+    // The box the about item shows.
+    void AttachAboutBox(AboutBox& about);
 
     // True once FormCloseQuery has run.
     bool released() const { return released_; }
@@ -139,7 +142,8 @@ private:
     void connectShellHandlers();
     void connectVideoHandlers();
     void chooseEffect(int tag);
-    void showMessageDialog(int mode, const QString& message, const QString& fileName);
+    MessageAnswer showMessageDialog(MessageKind kind, const QString& message,
+                                    const QString& fileName);
 
     std::unique_ptr<TPreview> preview_;
     std::unique_ptr<TPlayback> playback_;
@@ -151,6 +155,8 @@ private:
     QPointer<EffectChooser> chooser_;
     QPointer<OutputWindow> output_;
     QPointer<ProgressWindow> progress_;
+    QPointer<MessageDialog> dialog_;
+    QPointer<AboutBox> about_;
     bool released_ = false;
     bool closeDeferred_ = false;
 };

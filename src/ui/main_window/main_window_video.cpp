@@ -9,7 +9,6 @@
 #include "controls/picture_box.h"
 #include "engine/effects/frame_effects.h"
 #include "ui/main_window/capture_controls.h"
-#include "ui/main_window/converter_windows.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
@@ -23,9 +22,9 @@
 // behaviour.
 
 void MainWindow::createFeatures() {
-    const MessageDialogCall dialog = [this](int mode, const QString& message,
+    const MessageDialogCall dialog = [this](MessageKind kind, const QString& message,
                                             const QString& fileName) {
-        showMessageDialog(mode, message, fileName);
+        return showMessageDialog(kind, message, fileName);
     };
     preview_ = std::make_unique<TPreview>(*this, *this);
     playback_ = std::make_unique<TPlayback>(*this, *preview_);
@@ -81,8 +80,10 @@ JobSettings MainWindow::ReadJobSettings() const {
     return range_->ReadJobSettings();
 }
 
-void MainWindow::showMessageDialog(int mode, const QString& message, const QString& fileName) {
-    if (messageDialog) ShowMessageDialog(*messageDialog, this, mode, message, fileName);
+MessageAnswer MainWindow::showMessageDialog(MessageKind kind, const QString& message,
+                                            const QString& fileName) {
+    if (!dialog_) return MessageAnswer::None;
+    return ShowMessageDialog(*dialog_, this, kind, message, fileName);
 }
 
 void MainWindow::AttachEffectChooser(EffectChooser& chooser) {

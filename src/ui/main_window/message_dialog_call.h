@@ -3,8 +3,9 @@
 #include <QString>
 #include <functional>
 
-// The skinned message dialog as the video features call it: mode (0 OK/Cancel, 1 OK), the
-// message, and the full file name when the message shows a shortened one. The caller reads the
-// answer from the dialog's flags afterwards.
+#include "ui/dialogs/message_dialog.h"
+
+// The skinned message dialog as the video features call it: what it asks, the message, and the
+// full file name when the message shows a shortened one.
 using MessageDialogCall =
-    std::function<void(int mode, const QString& message, const QString& fileName)>;
+    std::function<MessageAnswer(MessageKind kind, const QString& message, const QString& fileName)>;

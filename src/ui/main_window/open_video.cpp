@@ -92,7 +92,8 @@ void TOpenVideo::OpenFile(const QString& fileName) {
     QApplication::processEvents();
     const std::string libraries = (ExeFolder + QStringLiteral("LibAV")).toStdString();
     if (!c_.videoProbe->LibrariesLoaded() && !c_.videoProbe->LoadLibraries(libraries)) {
-        if (dialog_) dialog_(1, QStringLiteral("Launch error, please reinstall."), {});
+        if (dialog_)
+            dialog_(MessageKind::Notice, QStringLiteral("Launch error, please reinstall."), {});
         return;
     }
     QApplication::processEvents();
@@ -100,7 +101,7 @@ void TOpenVideo::OpenFile(const QString& fileName) {
         // The video on show stays, with everything about it.
         c_.path->setPalette(oldPalette);
         c_.path->setText(oldPath);
-        if (dialog_) dialog_(1, kFormatMessage, {});
+        if (dialog_) dialog_(MessageKind::Notice, kFormatMessage, {});
     }
 }
 
@@ -172,7 +173,9 @@ void TOpenVideo::ShowNoVideo() {
 }
 
 void TOpenVideo::pathKeyPress() {
-    if (dialog_) dialog_(1, QStringLiteral("Please click 'Open' button to load your video."), {});
+    if (dialog_)
+        dialog_(MessageKind::Notice,
+                QStringLiteral("Please click 'Open' button to load your video."), {});
 }
 
 void TOpenVideo::restoreCursors() {

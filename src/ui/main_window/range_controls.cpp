@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "controls/picture_box.h"
+#include "engine/job/job_request.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/video_controls.h"
 
@@ -109,15 +110,19 @@ void TRangeControls::UpdateEstimate() {
 }
 
 JobSettings TRangeControls::ReadJobSettings() const {
-    JobSettings job = JobSettingsFromVideo(preview_.State);
-    job.ImagesPerSecond = c_.IPS->value();
-    job.OutputWidth = c_.pic_width->value();
-    job.OutputHeight = c_.pic_height->value();
-    job.ResampleFilter = c_.resampleFilterList->currentIndex();
-    job.TVWall = c_.tvWallMode->isChecked();
-    job.Rows = c_.row_info->value();
-    job.Cols = c_.col_info->value();
-    job.Space = c_.space_info->value();
-    job.EffectName = preview_.EffectName();
+    JobChoices choices;
+    choices.ImagesPerSecond = c_.IPS->value();
+    choices.Width = c_.pic_width->value();
+    choices.Height = c_.pic_height->value();
+    choices.ResampleFilter = c_.resampleFilterList->currentIndex();
+    choices.TVWall = c_.tvWallMode->isChecked();
+    choices.Rows = c_.row_info->value();
+    choices.Cols = c_.col_info->value();
+    choices.Space = c_.space_info->value();
+    choices.EffectName = preview_.EffectName();
+    // The range and the estimate are the state's, kept current as the user sets them: nothing
+    // to refuse here.
+    JobSettings job;
+    BuildJobSettings(preview_.State, choices, job);
     return job;
 }

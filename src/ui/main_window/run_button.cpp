@@ -37,6 +37,7 @@ void MainWindow::AttachConversionWindows(OutputWindow& output, ProgressWindow& p
                                          MessageDialog& dialog) {
     output_ = &output;
     progress_ = &progress;
+    dialog_ = &dialog;
     output.SetFrameList(&FrameList);
     output.VideoSource = [this] { return videoProbe.get(); };
     output.ReadJobSettings = [this] { return ReadJobSettings(); };
@@ -49,7 +50,7 @@ void MainWindow::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
     if (!videoProbe || videoProbe->VideoStreamCount() <= 0) {
-        showMessageDialog(1, QString::fromLatin1(kNoVideoMessage), {});
+        showMessageDialog(MessageKind::Notice, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
     if (path->text().isEmpty() || IPS->value() == 0) return;
@@ -58,7 +59,7 @@ void MainWindow::RUN_BUTTONClick() {
     const JobSettings job = ReadJobSettings();
     const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
     if (!refusal.empty()) {
-        showMessageDialog(1, QString::fromStdString(refusal), {});
+        showMessageDialog(MessageKind::Notice, QString::fromStdString(refusal), {});
         return;
     }
     // The display keeps the picture it shows (the range's start may well be black): the source

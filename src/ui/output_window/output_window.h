@@ -12,6 +12,7 @@
 #include "engine/job/output_settings.h"
 #include "engine/job/preview_cycle.h"
 #include "engine/video/job_settings.h"
+#include "ui/dialogs/message_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,7 +27,6 @@ class QScrollArea;
 class QSlider;
 class TFramePreview;
 class TFrameStrip;
-class MessageDialog;
 class TZUPButton;
 class TZUPImage;
 
@@ -249,7 +249,8 @@ private:
     void setTimerFromDelay();
     OverwriteAnswer askOverwrite(const std::string& path);
     // Shows the message dialog centred on this window.
-    void showDialog(int32_t mode, const QString& message, const QString& fileName = {});
+    MessageAnswer showDialog(MessageKind kind, const QString& message,
+                             const QString& fileName = {});
 
     TFrameList* frameList_ = nullptr;
     TFrameList emptyList_;

@@ -69,10 +69,6 @@ void OutputWindow::startButtonClick() {
         GenerationStop = 1;
         return;
     }
-    DialogYes = 0;
-    DialogYesToAll = 0;
-    DialogCancelled = 0;
-    DialogMode = 0;
     // The window stays usable during the run: its start and close buttons stop it.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     GenerateOutput();
@@ -136,29 +132,31 @@ OutputSettings OutputWindow::ReadOutputSettings() const {
     return s;
 }
 
-void OutputWindow::showDialog(int32_t mode, const QString& message, const QString& fileName) {
-    if (Dialog) {
-        ShowMessageDialog(*Dialog, this, mode, message, fileName);
-        return;
-    }
+MessageAnswer OutputWindow::showDialog(MessageKind kind, const QString& message,
+                                       const QString& fileName) {
+    if (Dialog) return ShowMessageDialog(*Dialog, this, kind, message, fileName);
     // Without the skinned dialog (a window on its own), a plain box asks the same.
     platform::MessageRequest request;
     request.parent = this;
     request.title = QApplication::applicationName();
     request.text = QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    request.buttons = mode == 0 ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-    const auto answer = platform::Prompts().message(request);
-    DialogYes = answer == QMessageBox::Ok ? 1 : 0;
-    DialogYesToAll = 0;
-    DialogCancelled = answer == QMessageBox::Cancel ? 1 : 0;
+    request.buttons =
+        kind == MessageKind::Question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    switch (platform::Prompts().message(request)) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return MessageAnswer::None;
+    }
 }
 
 OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     const OverwritePrompt prompt = OverwritePromptFor(path);
-    showDialog(2, Text(prompt.Message), Text(FileNameOnly(path)));
-    if (DialogCancelled) return OverwriteAnswer::Cancel;
-    if (DialogYes) return DialogYesToAll ? OverwriteAnswer::YesToAll : OverwriteAnswer::Yes;
-    return OverwriteAnswer::No;
+    switch (showDialog(MessageKind::Overwrite, Text(prompt.Message), Text(FileNameOnly(path)))) {
+    case MessageAnswer::Ok: return OverwriteAnswer::Yes;
+    case MessageAnswer::YesToAll: return OverwriteAnswer::YesToAll;
+    case MessageAnswer::Cancel: return OverwriteAnswer::Cancel;
+    default: return OverwriteAnswer::No;
+    }
 }
 
 void OutputWindow::GifProgress(const OutputProgress& progress) {
@@ -179,7 +177,6 @@ void OutputWindow::GenerateOutput() {
     previewTimer.stop();
     playPreviewButton->setEnabled(true);
     stopPreviewButton->setEnabled(false);
-    DialogYesToAll = 0;
     GenerationStop = 0;
     progressGauge->setRange(0, 100);
     progressGauge->setValue(0);
@@ -223,22 +220,23 @@ void OutputWindow::GenerateOutput() {
     if (result.Outcome == OutputOutcome::Refused ||
         result.Outcome == OutputOutcome::NothingSelected ||
         result.Outcome == OutputOutcome::OutOfMemory) {
-        showDialog(1, Text(result.Message));
+        showDialog(MessageKind::Notice, Text(result.Message));
         return;
     }
-    if (result.FilesFailed > 0) showDialog(1, Text(result.FailureSummary()));
+    if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
     // A limit nothing could meet is told; what was chosen goes with the closing question.
     if (!LastSizeSummary.isEmpty() && result.FilesWritten == 0) {
-        showDialog(1, LastSizeSummary);
+        showDialog(MessageKind::Notice, LastSizeSummary);
         return;
     }
     if (const std::string damage = result.DamageSummary(); !damage.empty())
-        showDialog(1, Text(damage));
+        showDialog(MessageKind::Notice, Text(damage));
     if (!result.OfferOpenFolder()) return;
     if (!LastSizeSummary.isEmpty()) progressLabel->setText(LastSizeSummary);
     progressLabel->adjustSize();
-    showDialog(0, QString::fromLatin1(kFinishedQuestion));
-    if (DialogYes) platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
+    if (showDialog(MessageKind::Question, QString::fromLatin1(kFinishedQuestion)) ==
+        MessageAnswer::Ok)
+        platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
 }
 
 void OutputWindow::LoadSettingsFile() {
@@ -261,6 +259,6 @@ void OutputWindow::SaveSettingsFile() {
     try {
         WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);
     } catch (const FileError& error) {
-        showDialog(1, QString::fromUtf8(error.what()));
+        showDialog(MessageKind::Notice, QString::fromUtf8(error.what()));
     }
 }

@@ -99,7 +99,8 @@ void OutputWindow::editSelection(TFrameList::Edit (TFrameList::*edit)(int), int 
     const TFrameList::Edit result = (frameList_->*edit)(most);
     if (result != TFrameList::Edit::Done) {
         const bool adding = result == TFrameList::Edit::CannotAdd;
-        showDialog(1, MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
+        showDialog(MessageKind::Notice,
+                   MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
     }
     if (!(result == TFrameList::Edit::CannotAdd && most == 1)) showEditedSelection(end);
     if (pausesTimer && wasRunning) previewTimer.start();

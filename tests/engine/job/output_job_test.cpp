@@ -465,9 +465,12 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     OutputResult r = Run(s);
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
     EXPECT_EQ(r.Message, "          Please select output folder!");
+    EXPECT_EQ(r.Refusal, OutputRefusal::NoFolder);
 
     s.Folder = dir.file("missing/deeper");
-    EXPECT_EQ(Run(s).Message, "          Error! current path is disabled!");
+    r = Run(s);
+    EXPECT_EQ(r.Message, "          Error! current path is disabled!");
+    EXPECT_EQ(r.Refusal, OutputRefusal::FolderUnusable);
     s.Folder = dir.file("new folder");
     EXPECT_EQ(Run(s).FilesWritten, 12); // the last level is created
     EXPECT_TRUE(fs::exists(dir.file("new folder/my \"clip\" \u00e9t\u00e9"
@@ -479,6 +482,7 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     r = Run(Format(OutputFormat::AnimatedGif));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
     EXPECT_NE(r.Message.find("1 GiB"), std::string::npos) << r.Message;
+    EXPECT_EQ(r.Refusal, OutputRefusal::Size);
     EXPECT_FALSE(fs::exists(Out(".gif")));
 
     job.OutputWidth = 10000;
@@ -488,6 +492,7 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     r = Run(Format(OutputFormat::Tga));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
     EXPECT_NE(r.Message.find("65535"), std::string::npos) << r.Message;
+    EXPECT_EQ(r.Refusal, OutputRefusal::Size);
 
     // No frame selected: nothing written, and the run says so.
     job.TVWall = false;
@@ -509,6 +514,7 @@ TEST_F(OutputJobTest, TheVideoItselfIsNeverAnOutput) {
     OutputResult r = Run(Format(OutputFormat::AnimatedGif), yes);
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
     EXPECT_NE(r.Message.find("loop.gif"), std::string::npos);
+    EXPECT_EQ(r.Refusal, OutputRefusal::Target);
     EXPECT_EQ(ReadFile(gifVideo), before);
 }
 
@@ -551,6 +557,7 @@ TEST_F(OutputJobTest, AFolderThatCannotBeWrittenEndsTheRunAtTheFirstFile) {
         const OutputResult r = Run(s);
         EXPECT_EQ(r.Outcome, OutputOutcome::Refused) << threads;
         EXPECT_EQ(r.Message.rfind("Cannot write \"" + readOnly + "/", 0), 0u) << r.Message;
+        EXPECT_EQ(r.Refusal, OutputRefusal::FolderUnwritable);
         EXPECT_EQ(r.FilesWritten, 0);
         // Only the pictures already on their way when the first failed are tried.
         EXPECT_LE(r.FramesReached, threads == 1 ? 1 : threads + 1) << threads;

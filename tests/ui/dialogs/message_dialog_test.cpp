@@ -25,12 +25,6 @@ void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::sendEvent(w, &release);
 }
 
-void spoilFlags() {
-    DialogYes = 7;
-    DialogYesToAll = 7;
-    DialogCancelled = 7;
-}
-
 QImage normalCell(int row) {
     return skin::DialogButtonSheet()
         .copy(0, row, SpriteCellWidth, SpriteCellHeight)
@@ -40,19 +34,16 @@ QImage normalCell(int row) {
 class MessageDialogTest : public ::testing::Test {
 protected:
     void showMode(int mode, const QString& message = QStringLiteral("Sure?")) {
-        DialogMode = mode;
-        DialogMessage = message;
+        form.SetMessage(static_cast<MessageKind>(mode), message);
         form.show();
     }
     MessageDialog form;
 };
 
-TEST_F(MessageDialogTest, CreationClearsTheFlagsAndMode) {
-    spoilFlags();
-    DialogMode = 2;
+TEST_F(MessageDialogTest, CreationClearsTheAnswerAndKind) {
     MessageDialog fresh;
-    EXPECT_EQ(DialogMode, 0);
-    EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
+    EXPECT_EQ(fresh.Kind(), MessageKind::Question);
+    EXPECT_EQ(fresh.Answer(), MessageAnswer::None);
     EXPECT_EQ(fresh.size(), QSize(363, 197));
 }
 
@@ -148,25 +139,28 @@ TEST_F(MessageDialogTest, ANoticeWithOkAloneShowsTheErrorMark) {
     }
 }
 
-TEST_F(MessageDialogTest, ButtonsSetTheFlagsAndClose) {
+TEST_F(MessageDialogTest, ButtonsAnswerAndClose) {
     struct Case {
         const char* name;
         QWidget* button;
-        uint8_t yes, yesToAll, cancelled;
+        MessageAnswer answer;
+        int result;
     };
     const Case cases[] = {
-        {"OK", form.OK_button, 1, 0, 0},      {"Yes all", form.YESALL_button, 1, 1, 0},
-        {"No", form.NO_button, 0, 0, 0},      {"Cancel", form.cancel_button, 0, 0, 1},
-        {"close", form.closeButton, 0, 0, 0},
+        {"OK", form.OK_button, MessageAnswer::Ok, QDialog::Accepted},
+        {"Yes all", form.YESALL_button, MessageAnswer::YesToAll, QDialog::Accepted},
+        {"No", form.NO_button, MessageAnswer::No, QDialog::Rejected},
+        {"Cancel", form.cancel_button, MessageAnswer::Cancel, QDialog::Rejected},
+        {"close", form.closeButton, MessageAnswer::None, QDialog::Rejected},
     };
     for (const Case& c : cases) {
-        spoilFlags(); // showing clears them
+        form.Choose(MessageAnswer::Cancel); // showing clears it
         showMode(2);
+        EXPECT_EQ(form.Answer(), MessageAnswer::None) << c.name;
         click(c.button);
         EXPECT_FALSE(form.isVisible()) << c.name;
-        EXPECT_EQ(DialogYes, c.yes) << c.name;
-        EXPECT_EQ(DialogYesToAll, c.yesToAll) << c.name;
-        EXPECT_EQ(DialogCancelled, c.cancelled) << c.name;
+        EXPECT_EQ(form.Answer(), c.answer) << c.name;
+        EXPECT_EQ(form.result(), c.result) << c.name;
     }
 }
 
@@ -178,15 +172,14 @@ TEST_F(MessageDialogTest, RightClickChangesNothing) {
         EXPECT_EQ(b->Canvas(), before);
     }
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(DialogYes + DialogYesToAll + DialogCancelled, 0);
+    EXPECT_EQ(form.Answer(), MessageAnswer::None);
 }
 
 TEST_F(MessageDialogTest, ModalRunEndsOnOk) {
-    DialogMode = 1;
+    form.SetMessage(MessageKind::Notice, QStringLiteral("Done."));
     QTimer::singleShot(0, &form, [this] { click(form.OK_button); });
-    form.exec();
-    EXPECT_EQ(DialogYes, 1);
-    EXPECT_EQ(DialogCancelled, 0);
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.Answer(), MessageAnswer::Ok);
 }
 
 TEST(MessageDialogCentring, CentresOverTheCallerByIntegerHalves) {
@@ -231,7 +224,8 @@ TEST(MessageDialogCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen)
     RecordingPrompts prompts;
     platform::ScopedPromptHandler scope(&prompts);
     form.show();
-    ShowMessageDialog(form, &caller, 2, DialogFileName(name41) + "\ralready exist", name41);
+    const MessageAnswer answer = ShowMessageDialog(
+        form, &caller, MessageKind::Overwrite, DialogFileName(name41) + "\ralready exist", name41);
 
     EXPECT_TRUE(prompts.wasHidden);
     const QRect owner = caller.frameGeometry();
@@ -241,10 +235,10 @@ TEST(MessageDialogCalling, LongFileNameIsCutAndItsFullNameIsTheTooltipWhileOpen)
     // Forty wide letters are wider than the dialog in this font: the name wraps, whole.
     EXPECT_EQ(prompts.message.remove('\n'), name41.left(40) + "...already exist");
     EXPECT_FALSE(form.messageLabel->ShowHint());
-    EXPECT_EQ(DialogMode, 2);
-    EXPECT_EQ(DialogCancelled, 1);
+    EXPECT_EQ(form.Kind(), MessageKind::Overwrite);
+    EXPECT_EQ(answer, MessageAnswer::Cancel);
 
-    ShowMessageDialog(form, &caller, 2, DialogFileName(name40), name40);
+    ShowMessageDialog(form, &caller, MessageKind::Overwrite, DialogFileName(name40), name40);
     EXPECT_FALSE(prompts.showHint);
 }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/picture_box.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 #include "ui/main_window/preview.h"
 
 namespace {

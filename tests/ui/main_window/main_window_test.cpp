@@ -30,7 +30,7 @@
 #include "platform/running_loop.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/preview.h"
 

@@ -12,7 +12,7 @@
 #include "controls/hint_label.h"
 #include "fixture_videos.h"
 #include "platform/prompts.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/preview.h"
 
@@ -37,11 +37,11 @@ struct AnsweringPrompts : platform::PromptHandler {
     }
     int execModal(QDialog& dialog) override {
         if (&dialog == messageDialog) {
-            dialogs.push_back({DialogMode, DialogMessage,
+            dialogs.push_back({static_cast<int>(messageDialog->Kind()), messageDialog->Message(),
                                messageDialog->messageLabel->ShowHint()
                                    ? messageDialog->messageLabel->toolTip()
                                    : QString()});
-            DialogYes = dialogYes;
+            messageDialog->Choose(dialogYes ? MessageAnswer::Ok : MessageAnswer::No);
         }
         return QDialog::Accepted;
     }

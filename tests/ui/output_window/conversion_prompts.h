@@ -14,7 +14,7 @@
 
 #include "controls/hint_label.h"
 #include "platform/prompts.h"
-#include "ui/main_window/converter_windows.h"
+#include "support/converter_windows.h"
 
 // Answers every prompt of a conversion the way a test scripts it, and records what was asked.
 // The progress window runs as it is; the output window runs its script from inside its modal
@@ -94,20 +94,23 @@ public:
 
 private:
     int answerDialog() {
-        Asked asked{DialogMode, DialogMessage,
+        Asked asked{static_cast<int>(messageDialog->Kind()), messageDialog->Message(),
                     messageDialog->messageLabel->ShowHint() ? messageDialog->messageLabel->toolTip()
                                                             : QString()};
         Dialogs.push_back(asked);
-        Answer answer = DialogMode == 1   ? Answer::Ok
-                        : DialogMode == 0 ? Answer::Cancel
-                                          : Answer::No;
+        const MessageKind kind = messageDialog->Kind();
+        Answer answer = kind == MessageKind::Notice     ? Answer::Ok
+                        : kind == MessageKind::Question ? Answer::Cancel
+                                                        : Answer::No;
         if (!Answers.empty()) {
             answer = Answers.front();
             Answers.pop_front();
         }
-        DialogYes = answer == Answer::Ok || answer == Answer::YesAll;
-        DialogYesToAll = answer == Answer::YesAll;
-        DialogCancelled = answer == Answer::Cancel;
-        return DialogYes ? QDialog::Accepted : QDialog::Rejected;
+        messageDialog->Choose(answer == Answer::Ok       ? MessageAnswer::Ok
+                              : answer == Answer::YesAll ? MessageAnswer::YesToAll
+                              : answer == Answer::Cancel ? MessageAnswer::Cancel
+                              : answer == Answer::Close  ? MessageAnswer::None
+                                                         : MessageAnswer::No);
+        return messageDialog->result();
     }
 };
