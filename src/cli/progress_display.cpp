@@ -10,6 +10,7 @@ const char* StageLine(const std::string& stage) {
     if (stage == "Adding frames") return "Adding the frames...";
     if (stage == "Optimizing") return "Optimizing the animation...";
     if (stage == "Saving") return "Saving...";
+    if (stage == "Fitting") return "Measuring a sample for the size limit...";
     return "Working...";
 }
 

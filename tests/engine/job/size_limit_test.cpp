@@ -15,17 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// 160 x 120 at 10 images a second for 6 s: 60 pictures, enough for a sample of three stretches.
+// 160 x 120 at 10 images a second for 5 s: 50 pictures, enough for a sample of three stretches.
 class SizeLimitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         job = OpenJobFixture(source, "mjpeg_10s.mov");
         job.FileName = dir.file("clip.mov");
         job.StartUs = 2000000;
-        job.EndUs = 8000000;
-        job.RangeSeconds = 6;
+        job.EndUs = 7000000;
+        job.RangeSeconds = 5;
         job.ImagesPerSecond = 10;
-        job.FrameEstimate = 60;
+        job.FrameEstimate = 50;
         job.OutputWidth = 160;
         job.OutputHeight = 120;
         settings.DelayText = "0.1";
@@ -54,39 +54,43 @@ protected:
 
 } // namespace
 
+enum class Step { Palette, Rate, Size };
+struct StepCase {
+    double share; // of the plain file's size
+    Step step;    // the last step the search must take
+};
+
+class SizeLimitSteps : public SizeLimitTest, public ::testing::WithParamInterface<StepCase> {};
+
 // Each limit, a share of the plain file, forces one more step of the search; whatever it
 // chooses, the file is never above the limit and an independent reader takes it.
-TEST_F(SizeLimitTest, EachStepIsTakenOnlyWhenTheOneBeforeCannotFit) {
-    const int64_t plain = Plain();
-    enum Step { Palette, Rate, Size };
-    struct Case {
-        double share;
-        Step step;
-    };
-    for (const Case& c : {Case{0.8, Palette}, Case{0.12, Rate}, Case{0.05, Size}}) {
-        SCOPED_TRACE(c.share);
-        const auto limit = static_cast<int64_t>(static_cast<double>(plain) * c.share);
-        const SizeLimitResult r = Fit(limit);
-        ASSERT_TRUE(r.Fits) << r.Summary();
-        const int64_t bytes = static_cast<int64_t>(fs::file_size(Naming().OneFileName()));
-        EXPECT_LE(bytes, limit);
-        EXPECT_EQ(bytes, r.Bytes);
-        EXPECT_EQ(r.Summary().find(SizeText(limit) + " limit: "), 0u) << r.Summary();
-        const SizeLimitChoice& chosen = r.Chosen;
-        EXPECT_EQ(chosen.ImagesPerSecond < 10, c.step >= Rate) << r.Summary();
-        EXPECT_GE(chosen.ImagesPerSecond, 5);
-        EXPECT_EQ(chosen.Width < 160, c.step == Size) << r.Summary();
-        EXPECT_GE(chosen.Width, 80);
-        const DecodedGif gif = DecodeGifFile(Naming().OneFileName());
-        ASSERT_EQ(gif.error, "");
-        EXPECT_EQ(gif.screenWidth, chosen.Width);
-        // A lower rate shows each frame longer: the animation keeps its 6 s.
-        EXPECT_NEAR(gif.totalDelay(), 600, 30);
-        EXPECT_GE(r.Conversions, 1);
-        EXPECT_LE(r.Conversions, 3);
-    }
+TEST_P(SizeLimitSteps, EachStepIsTakenOnlyWhenTheOneBeforeCannotFit) {
+    const StepCase c = GetParam();
+    const auto limit = static_cast<int64_t>(static_cast<double>(Plain()) * c.share);
+    const SizeLimitResult r = Fit(limit);
+    ASSERT_TRUE(r.Fits) << r.Summary();
+    const auto bytes = static_cast<int64_t>(fs::file_size(Naming().OneFileName()));
+    EXPECT_LE(bytes, limit);
+    EXPECT_EQ(bytes, r.Bytes);
+    EXPECT_EQ(r.Summary().find(SizeText(limit) + " limit: "), 0u) << r.Summary();
+    const SizeLimitChoice& chosen = r.Chosen;
+    EXPECT_EQ(chosen.ImagesPerSecond < 10, c.step >= Step::Rate) << r.Summary();
+    EXPECT_GE(chosen.ImagesPerSecond, 5);
+    EXPECT_EQ(chosen.Width < 160, c.step == Step::Size) << r.Summary();
+    EXPECT_GE(chosen.Width, 80);
+    const DecodedGif gif = DecodeGifFile(Naming().OneFileName());
+    ASSERT_EQ(gif.error, "");
+    EXPECT_EQ(gif.screenWidth, chosen.Width);
+    // A lower rate shows each frame longer: the animation keeps its 5 s.
+    EXPECT_NEAR(gif.totalDelay(), 500, 30);
+    EXPECT_GE(r.Conversions, 1);
+    EXPECT_LE(r.Conversions, 3);
     EXPECT_EQ(dir.entries(), 1u); // the GIF alone: nothing left beside it
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, SizeLimitSteps,
+                         ::testing::Values(StepCase{0.8, Step::Palette}, StepCase{0.12, Step::Rate},
+                                           StepCase{0.05, Step::Size}));
 
 TEST_F(SizeLimitTest, ALimitNothingMeetsWritesNothingAndKeepsTheOldFile) {
     { std::ofstream(Naming().OneFileName(), std::ios::binary) << "the old file"; }
