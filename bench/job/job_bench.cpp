@@ -14,7 +14,7 @@
 //
 // Environment: LUMAFLIP_BENCH_QUICK=1 makes 2 s clips and one run; LUMAFLIP_BENCH_RUNS=N sets
 // the runs; LUMAFLIP_BENCH_SECONDS=N the clips' length; LUMAFLIP_BENCH_CLIPS=noisy,portrait keeps
-// the clips named; LUMAFLIP_BENCH_TOOLS=text keeps the tools whose name contains the text;
+// the clips named; LUMAFLIP_BENCH_TOOLS=a,b keeps the tools whose name contains a or b;
 // LUMAFLIP_BENCH_STILLS=0 leaves out the stills.
 //
 // The size limit runs at 1 MB and 4 MB; its rows give what it chose and its wall time as a
@@ -314,7 +314,7 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
         tools.push_back({std::string("lumaflip --max-size ") + limit,
                          Quote(LUMAFLIP_CLI) + " " + in + " --fps 10 -y" +
                              (resized ? " --width " + std::to_string(outW) : "") + " --max-size " +
-                             limit + " -o OUT 2>&1 | grep -a 'limit' >OUT.txt; true",
+                             limit + " -o OUT 2>&1 | grep -a ' limit: ' >OUT.txt; true",
                          std::string("max") + limit + ".gif", true, true});
     tools.push_back(
         {"ffmpeg palettegen/paletteuse",
@@ -341,9 +341,16 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
         tools.push_back({"ffmpeg JPEG stills", ffmpeg + " -vf " + fps + " OUT/f%03d.jpg", "jpg-f",
                          false, false});
     }
-    const std::string only = Env("LUMAFLIP_BENCH_TOOLS", "");
-    if (!only.empty())
-        std::erase_if(tools, [&](const Tool& t) { return t.name.find(only) == std::string::npos; });
+    // Comma-separated parts of the names to keep.
+    const std::string only = "," + Env("LUMAFLIP_BENCH_TOOLS", "") + ",";
+    if (only != ",,")
+        std::erase_if(tools, [&](const Tool& t) {
+            for (size_t at = 1, comma; (comma = only.find(',', at)) != std::string::npos;
+                 at = comma + 1)
+                if (comma > at && t.name.find(only.substr(at, comma - at)) != std::string::npos)
+                    return false;
+            return true;
+        });
     return tools;
 }
 

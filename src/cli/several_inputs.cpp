@@ -155,7 +155,11 @@ void Tell(const std::string& input, const std::string& text, bool errorsOnly) {
         if (line.empty()) continue;
         const bool error = line.rfind("lumaflip: ", 0) == 0;
         if (errorsOnly && !error) continue;
-        if (error) line.erase(0, 10);
+        if (!error) {
+            std::fprintf(stderr, "%s\n", line.c_str()); // "Wrote …" names its own file
+            continue;
+        }
+        line.erase(0, 10);
         std::fprintf(stderr, "lumaflip: \"%s\": %s\n", input.c_str(), line.c_str());
     }
 }

@@ -360,9 +360,13 @@ std::vector<SizeLimitChoice> SizeSearch::Palettes(double ips, int width, int hei
     std::vector<SizeLimitChoice> list;
     if (settings_.GifQuality != kBestQuality) list.push_back(base);
     const int strongest = std::max(settings_.Lossy, 32);
+    // Past the asked rate and size only the undithered palettes are tried: dithering costs bytes
+    // where they are scarcest, and halving the tries keeps the search near three conversions.
+    const bool asked = ips == job_.ImagesPerSecond && width == width_;
     for (auto [dither, lossy] : {std::pair{settings_.Dither, settings_.Lossy},
                                  std::pair{settings_.Dither, std::max(settings_.Lossy, 16)},
                                  std::pair{false, settings_.Lossy}, std::pair{false, strongest}}) {
+        if (dither && !asked) continue;
         for (int colors : kColorSteps) {
             SizeLimitChoice c = base;
             c.GifQuality = kBestQuality;
@@ -519,8 +523,7 @@ std::string ChoiceText(const SizeLimitChoice& c) {
 
 std::string SizeLimitResult::Summary() const {
     if (Fits)
-        return SizeText(LimitBytes) + " limit: " + ChoiceText(Chosen) + ", " +
-               SizeText(Bytes);
+        return SizeText(LimitBytes) + " limit: " + ChoiceText(Chosen) + ", " + SizeText(Bytes);
     return "even the smallest setting gives about " + SizeText(Smallest) + ", above the " +
            SizeText(LimitBytes) + " limit: nothing was written";
 }
