@@ -14,8 +14,12 @@
 //
 // Environment: LUMAFLIP_BENCH_QUICK=1 makes 2 s clips and one run; LUMAFLIP_BENCH_RUNS=N sets
 // the runs; LUMAFLIP_BENCH_SECONDS=N the clips' length; LUMAFLIP_BENCH_CLIPS=noisy,portrait keeps
-// the clips named; LUMAFLIP_BENCH_TOOLS=text keeps the tools whose name contains the text;
+// the clips named; LUMAFLIP_BENCH_TOOLS=a,b keeps the tools whose name contains a or b;
 // LUMAFLIP_BENCH_STILLS=0 leaves out the stills.
+//
+// The size limit runs at 1 MB and 4 MB; its rows give what it chose and its wall time as a
+// multiple of one plain conversion ("Best Quality, dither"), and it is judged like the others
+// against the pictures at the asked rate and size.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -114,6 +118,7 @@ std::vector<Rgb> DecodeGif(const std::string& path) {
     std::vector<Rgb> frames;
     Rgb canvas{gif->SWidth, gif->SHeight,
                std::vector<uint8_t>(size_t(gif->SWidth) * gif->SHeight * 3)};
+    int elapsed = 0; // hundredths
     for (int f = 0; f < gif->ImageCount; ++f) {
         const SavedImage& image = gif->SavedImages[f];
         GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
@@ -137,8 +142,12 @@ std::vector<Rgb> DecodeGif(const std::string& path) {
             }
         // A frame an optimizer merged into the one before lengthens its delay: the picture
         // stands for every 10 fps frame it lasts, so frame i is still the one shown at i / 10 s.
-        for (int shown = std::max(1, (gcb.DelayTime + 5) / 10); shown > 0; --shown)
+        // Delays that are not tenths (a size limit's lower rate) are added up, not rounded one
+        // by one, so the time does not drift.
+        const int until = elapsed + std::max(1, int(gcb.DelayTime));
+        while (long(frames.size()) * 10 < until - 5 || long(frames.size()) * 10 <= elapsed)
             frames.push_back(canvas);
+        elapsed = until;
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y)
                 for (int x = 0; x < d.Width; ++x)
@@ -199,6 +208,32 @@ struct Score {
     size_t frames = 0;
 };
 
+// A GIF written smaller than asked (under a size limit), enlarged bilinearly to its source's
+// size: it is judged against what was asked for.
+Rgb Enlarged(const Rgb& small, const Rgb& like) {
+    Rgb big{like.width, like.height, std::vector<uint8_t>(like.pixels.size())};
+    for (int y = 0; y < big.height; ++y) {
+        const double sy =
+            std::clamp((y + 0.5) * small.height / big.height - 0.5, 0.0, double(small.height - 1));
+        const int y0 = int(sy), y1 = std::min(y0 + 1, small.height - 1);
+        for (int x = 0; x < big.width; ++x) {
+            const double sx =
+                std::clamp((x + 0.5) * small.width / big.width - 0.5, 0.0, double(small.width - 1));
+            const int x0 = int(sx), x1 = std::min(x0 + 1, small.width - 1);
+            const double fx = sx - x0, fy = sy - y0;
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) {
+                    return double(small.pixels[(size_t(py) * small.width + px) * 3 + c]);
+                };
+                const double v = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+                                 (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+                big.pixels[(size_t(y) * big.width + x) * 3 + c] = uint8_t(std::lround(v));
+            }
+        }
+    }
+    return big;
+}
+
 // GIF frame i shows the time i / 10 s: its source is one of the pictures around 3i of the
 // 30 fps clip (lumaflip takes 3i, ffmpeg's fps filter 3i + 1), the best-matching one.
 Score Judge(const std::vector<Rgb>& frames, const std::vector<Rgb>& pictures) {
@@ -207,20 +242,17 @@ Score Judge(const std::vector<Rgb>& frames, const std::vector<Rgb>& pictures) {
     for (size_t i = 0; i < frames.size(); ++i) {
         double best = 1e30;
         const Rgb* match = nullptr;
+        Rgb frame = frames[i];
         for (long k = long(i) * 3 - 1; k <= long(i) * 3 + 2; ++k) {
             if (k < 0 || k >= long(pictures.size())) continue;
             const Rgb& p = pictures[size_t(k)];
-            if (p.width != frames[i].width || p.height != frames[i].height) {
-                std::fprintf(stderr, "a GIF is %d x %d, its source %d x %d\n", frames[i].width,
-                             frames[i].height, p.width, p.height);
-                std::exit(1);
-            }
-            const double e = SquaredError(frames[i], p);
+            if (p.width != frame.width || p.height != frame.height) frame = Enlarged(frames[i], p);
+            const double e = SquaredError(frame, p);
             if (e < best) best = e, match = &p;
         }
         if (!match) continue;
         total += best;
-        ssim += Ssim(frames[i], *match);
+        ssim += Ssim(frame, *match);
         ++s.frames;
     }
     const double mse = s.frames ? total / double(s.frames) : 0;
@@ -283,6 +315,13 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
     ours("Windows 256, no dither", " --gif-quality windows256 --no-dither", "w256.gif");
     ours("Windows 256, no dither, lossy 32", " --gif-quality windows256 --no-dither --lossy 32",
          "w256-l32.gif");
+    // The size limit's choice line goes beside its GIF; a limit nothing meets leaves no GIF.
+    for (const char* limit : {"1M", "4M"})
+        tools.push_back({std::string("lumaflip --max-size ") + limit,
+                         Quote(LUMAFLIP_CLI) + " " + in + " --fps 10 -y" +
+                             (resized ? " --width " + std::to_string(outW) : "") + " --max-size " +
+                             limit + " -o OUT 2>&1 | grep -a ' limit: ' >OUT.txt; true",
+                         std::string("max") + limit + ".gif", true, true});
     tools.push_back(
         {"ffmpeg palettegen/paletteuse",
          ffmpeg + " -vf '" + fps + ",split[a][b];[a]palettegen[p];[b][p]paletteuse' OUT", "pal.gif",
@@ -308,10 +347,24 @@ std::vector<Tool> ToolsFor(const Clip& clip, const std::string& in, int outW, in
         tools.push_back({"ffmpeg JPEG stills", ffmpeg + " -vf " + fps + " OUT/f%03d.jpg", "jpg-f",
                          false, false});
     }
-    const std::string only = Env("LUMAFLIP_BENCH_TOOLS", "");
-    if (!only.empty())
-        std::erase_if(tools, [&](const Tool& t) { return t.name.find(only) == std::string::npos; });
+    // Comma-separated parts of the names to keep.
+    const std::string only = "," + Env("LUMAFLIP_BENCH_TOOLS", "") + ",";
+    if (only != ",,")
+        std::erase_if(tools, [&](const Tool& t) {
+            for (size_t at = 1, comma; (comma = only.find(',', at)) != std::string::npos;
+                 at = comma + 1)
+                if (comma > at && t.name.find(only.substr(at, comma - at)) != std::string::npos)
+                    return false;
+            return true;
+        });
     return tools;
+}
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
 }
 
 uintmax_t Bytes(const fs::path& path) {
@@ -335,8 +388,9 @@ void Dominance(const std::string& clip, const std::vector<Tool>& tools,
         if (tools[p].ours || !tools[p].gif) continue;
         std::string winners;
         for (size_t o = 0; o < tools.size(); ++o)
-            if (tools[o].ours && tools[o].gif && rows[o].bytes <= rows[p].bytes &&
-                rows[o].score.psnr >= rows[p].score.psnr && rows[o].m.wall < rows[p].m.wall)
+            if (tools[o].ours && tools[o].gif && rows[o].bytes > 0 &&
+                rows[o].bytes <= rows[p].bytes && rows[o].score.psnr >= rows[p].score.psnr &&
+                rows[o].m.wall < rows[p].m.wall)
                 winners += (winners.empty() ? "" : "; ") + tools[o].name.substr(9);
         std::printf("%-9s %-30s ", clip.c_str(), tools[p].name.c_str());
         if (!winners.empty()) {
@@ -350,7 +404,7 @@ void Dominance(const std::string& clip, const std::vector<Tool>& tools,
         const Tool* sharp = nullptr;
         const Row* sharpRow = nullptr;
         for (size_t o = 0; o < tools.size(); ++o) {
-            if (!tools[o].ours || !tools[o].gif) continue;
+            if (!tools[o].ours || !tools[o].gif || rows[o].bytes == 0) continue;
             if (rows[o].score.psnr >= rows[p].score.psnr &&
                 (!smallRow || rows[o].bytes < smallRow->bytes))
                 small = &tools[o], smallRow = &rows[o];
@@ -449,6 +503,13 @@ int main() {
             }
             rows[t].m = Measure{Median(wall), Median(cpu), long(Median(peak))};
             const fs::path out = dir / tools[t].output;
+            const bool limited = tools[t].name.find("--max-size") != std::string::npos;
+            if (limited && !fs::exists(out)) {
+                std::printf("%-9s %-30s %7.2f %7.2f %8.1f   nothing fits: %s\n", clip.name.c_str(),
+                            tools[t].name.c_str(), rows[t].m.wall, rows[t].m.cpu,
+                            rows[t].m.peakKb / 1024.0, FirstLine(out.string() + ".txt").c_str());
+                continue;
+            }
             rows[t].bytes = Bytes(out);
             char psnr[16] = "-", ssim[16] = "-";
             if (tools[t].gif) {
@@ -459,6 +520,11 @@ int main() {
             std::printf("%-9s %-30s %7.2f %7.2f %8.1f %9.0f %7s %7s\n", clip.name.c_str(),
                         tools[t].name.c_str(), rows[t].m.wall, rows[t].m.cpu,
                         rows[t].m.peakKb / 1024.0, double(rows[t].bytes) / 1024.0, psnr, ssim);
+            // One plain conversion is the first tool, "Best Quality" as asked.
+            if (limited)
+                std::printf("%-9s   %.2f x the plain conversion's wall; chose %s\n", "",
+                            rows[t].m.wall / std::max(rows[0].m.wall, 1e-9),
+                            FirstLine(out.string() + ".txt").c_str());
             std::fflush(stdout);
         }
         Dominance(clip.name, tools, rows);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 
+#include "engine/job/size_limit.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -46,6 +48,7 @@ enum class Kind {
     Colour, // RRGGBB, with or without '#'; or one of Choices, names of kNamedColours
     Grid,   // ROWSxCOLS, each from Low to High
     Crop,   // WxH+X+Y
+    Bytes,  // 8M, 500k or a number of bytes (Value::Bytes)
 };
 
 using Formats = std::vector<OutputFormat>;
@@ -60,6 +63,7 @@ struct Value {
     int Cols = 0;
     RgbColor Colour{};
     CropRect Crop;
+    int64_t Bytes = 0;
     Formats AppliesTo; // the row's formats; a value may narrow them (empty: every format)
 };
 
@@ -252,6 +256,16 @@ const std::vector<Option>& Options() {
                  "at most N/2 and no pixel by more than 2N: a smaller file, with every quality",
          .AppliesTo = {Gif},
          .Store = [](CliRequest& r, Value& v) { r.Settings.Lossy = v.Whole; }},
+        {.Long = "--max-size",
+         .ValueName = "SIZE",
+         .Takes = Kind::Bytes,
+         .Expected = "a size such as 8M, 500k or 2000000 (at least 1 KB)",
+         .Help = "the largest the GIF may be, e.g. 8M or 500k (K and M count in 1024s): fewer "
+                 "colours, then fewer images a second (down to half), then a smaller size (down "
+                 "to half the width) until it fits; nothing is written (exit 1) when even the "
+                 "smallest setting is too large",
+         .AppliesTo = {Gif},
+         .Store = [](CliRequest& r, Value& v) { r.MaxBytes = v.Bytes; }},
         {.Long = "--loop",
          .ValueName = "N",
          .Takes = Kind::Choice,
@@ -480,6 +494,12 @@ bool ReadValue(const Option& o, const std::string& arg, Value& v, std::string& e
                             static_cast<uint8_t>(rgb)};
         return true;
     }
+    case Kind::Bytes: {
+        std::optional<int64_t> bytes = ParseByteSize(v.Text);
+        if (!bytes) return bad(o.Expected);
+        v.Bytes = *bytes;
+        return true;
+    }
     case Kind::Grid: {
         const size_t x = Lower(v.Text).find('x');
         std::optional<long long> rows = Whole(v.Text.substr(0, x));
@@ -519,26 +539,39 @@ bool CheckWhole(CliRequest& r, const std::vector<std::string>& positional,
         error = "--reverse and --boomerang contradict each other";
         return false;
     }
-    if (positional.size() != 1) {
-        error = positional.empty() ? "no input video given (see lumaflip --help)"
-                                   : "more than one input given: \"" + positional[1] + "\"";
+    if (positional.empty()) {
+        error = "no input video given (see lumaflip --help)";
         return false;
     }
     r.Input = positional[0];
+    r.Inputs = positional;
     if (r.Output.empty()) {
         error = "no output given: add -o OUTPUT";
         return false;
     }
-    if (r.Output.back() == '/') {
+    const bool several = positional.size() > 1;
+    const bool toFolder = r.Output.back() == '/';
+    if (several && !toFolder && r.Output.find("{name}") == std::string::npos) {
+        error = "with several inputs, -o is a folder ending in \"/\" or a name holding {name}, "
+                "such as out/ or 'out/{name}.gif'";
+        return false;
+    }
+    if (toFolder && !several) {
         error = "-o names a folder; give a file name such as " + r.Output + "frame.png";
         return false;
     }
+    // A folder takes the animation unless --format says otherwise.
+    if (!r.Format && toFolder) r.Format = OutputFormat::AnimatedGif;
     if (!r.Format) r.Format = FormatOfFileName(r.Output);
     if (!r.Format) {
         error = "cannot tell the format from \"" + r.Output + "\": add --format";
         return false;
     }
     r.Settings.Format = *r.Format;
+    if (r.MaxBytes > 0 && r.TVWall) {
+        error = "option --max-size does not apply to a TV Wall";
+        return false;
+    }
     if (gave("--spacing") && !r.TVWall) {
         error = "option --spacing needs --tv-wall";
         return false;
@@ -658,10 +691,15 @@ std::string HelpText() {
     constexpr size_t kNameColumn = 28; // where the option's text starts
     constexpr size_t kWidth = 100;
     std::string help = R"(Usage: lumaflip INPUT -o OUTPUT [options]
+       lumaflip INPUT INPUT ... -o FOLDER/ | -o 'FOLDER/{name}.gif' [options]
 
 Turns a stretch of a video into an animated GIF, numbered still pictures or one TV Wall picture.
 The format comes from OUTPUT's extension (.gif is an animation) unless --format says otherwise.
 Still pictures are numbered: -o out/frame.png writes out/frame00.png, out/frame01.png ...
+Several inputs are converted with the same settings, several at once: into a folder ending in
+"/" as NAME.EXT (an animated GIF unless --format says otherwise), or to a name where {name}
+stands for each input's name without its extension. A failing input is told and the others go
+on; the exit code is the worst of them. Without -y or -n existing targets are not overwritten.
 )";
     for (const Option& o : Options()) {
         if (o.Heading) {
@@ -704,6 +742,8 @@ Examples:
   lumaflip clip.mp4 -o wall.png --tv-wall 4x6 --spacing 4 --width 320
   lumaflip clip.mp4 -o hello.gif --width 480 --text "Hello!" --text-colour yellow
   lumaflip "holiday 2024.mkv" -o small.gif --gif-quality windows256 --no-dither --loop 1 -y
+  lumaflip clip.mp4 -o clip.gif --fps 15 --width 640 --max-size 8M
+  lumaflip a.mp4 b.mkv c.mov -o out/ --fps 10 -y
 )";
     return help;
 }

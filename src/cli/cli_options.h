@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ struct CliRequest {
     bool Help = false;
     bool Version = false;
     CropRect Crop; // --crop, empty for the whole picture
+    // Every input, in order; Input is the first. Several share the settings, and Output is then
+    // a folder ending in "/" or a name holding "{name}".
+    std::vector<std::string> Inputs;
+    // --max-size: an animated GIF is fitted under this many bytes (0: no limit).
+    int64_t MaxBytes = 0;
+    // A child of a run with several inputs sends its progress here as "stage\tposition\tmaximum"
+    // lines (-1: none).
+    int ProgressFd = -1;
 };
 
 // Exit codes.

@@ -15,9 +15,11 @@
 
 #include "cli/cli_texts.h"
 #include "cli/progress_display.h"
+#include "cli/several_inputs.h"
 #include "core/replace_file.h"
 #include "engine/job/job_request.h"
 #include "engine/job/output_job.h"
+#include "engine/job/size_limit.h"
 #include "engine/video/video_state.h"
 
 namespace {
@@ -135,11 +137,15 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
             const OutputNaming& naming) {
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const bool canAsk = isatty(STDIN_FILENO) != 0 && terminal;
-    ProgressDisplay display(request.Quiet, terminal);
+    // A child of a run with several inputs reports to its parent, which draws.
+    ProgressDisplay display(request.Quiet || request.ProgressFd >= 0, terminal);
     bool refusedToAsk = false;
     OutputCallbacks callbacks;
     callbacks.Progress = [&](const JobProgress& p) {
         display.Show(p);
+        if (request.ProgressFd >= 0)
+            dprintf(request.ProgressFd, "%s\t%lld\t%lld\n", StageWord(p.Stage),
+                    static_cast<long long>(p.Position), static_cast<long long>(p.Maximum));
         return g_signal.load() == 0;
     };
     callbacks.AskOverwrite = [&](const std::string& path) {
@@ -158,8 +164,14 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
     std::random_device seed;
     EffectNoise noise(seed());
     CatchSignals();
+    const bool limited = request.MaxBytes > 0;
+    SizeLimitResult fitted;
+    if (limited)
+        fitted = GenerateWithinSize(source, job, request.Settings, naming, request.MaxBytes,
+                                    nullptr, noise, callbacks);
     const OutputResult result =
-        GenerateOutput(source, job, request.Settings, naming, nullptr, noise, callbacks);
+        limited ? fitted.Output
+                : GenerateOutput(source, job, request.Settings, naming, nullptr, noise, callbacks);
     display.Finish();
 
     if (const int signal = g_signal.load(); signal != 0 || result.Outcome == OutputOutcome::Stopped)
@@ -179,6 +191,10 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
     }
     if (const std::string damage = result.DamageSummary(); !damage.empty())
         std::fprintf(stderr, "lumaflip: warning: %s\n", damage.c_str());
+    if (limited && !fitted.Fits && result.FilesSkipped == 0 && result.FilesFailed == 0)
+        return Fail(kExitFailed, fitted.Summary());
+    if (limited && fitted.Fits && !request.Quiet)
+        std::fprintf(stderr, "%s\n", fitted.Summary().c_str());
     int code = kExitOk;
     if (result.FilesFailed > 0) code = Fail(kExitOutput, result.FailureSummary());
     if (code == kExitOk && result.FilesWritten == 0)
@@ -201,6 +217,7 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
 } // namespace
 
 int RunConversion(const CliRequest& request) {
+    if (request.Inputs.size() > 1) return RunSeveralInputs(request);
     TVideoSource source;
     if (!source.LoadLibraries(ProgramFolder() + "LibAV"))
         return Fail(kExitInput, "cannot load the video libraries: " + source.LastError());

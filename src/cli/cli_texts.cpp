@@ -42,3 +42,15 @@ std::string OutcomeLine(const OutputResult& r) {
     }
     return {};
 }
+
+const char* StageWord(JobStage stage) {
+    switch (stage) {
+    case JobStage::Frames: return "Frames";
+    case JobStage::Palette: return "Palette";
+    case JobStage::AddingFrames: return "Adding frames";
+    case JobStage::Optimizing: return "Optimizing";
+    case JobStage::Saving: return "Saving";
+    case JobStage::Fitting: return "Fitting";
+    }
+    return "Working";
+}

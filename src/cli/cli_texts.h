@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/job/job_progress.h"
 #include "engine/job/output_job.h"
 
 // What the command line says about a run that ended early, as one terminal line without the
 // "lumaflip: " prefix; empty for an outcome that is told another way (Finished, Stopped).
 std::string OutcomeLine(const OutputResult& result);
+
+// The stage's short name, as a child of a run with several inputs reports it to its parent.
+const char* StageWord(JobStage stage);

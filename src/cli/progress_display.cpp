@@ -11,6 +11,7 @@ const char* StageLine(JobStage stage) {
     case JobStage::AddingFrames: return "Adding the frames...";
     case JobStage::Optimizing: return "Optimizing the animation...";
     case JobStage::Saving: return "Saving...";
+    case JobStage::Fitting: return "Measuring a sample for the size limit...";
     }
     return "Working...";
 }

@@ -183,6 +183,7 @@ void ReplaceFile::flush() {
 
 void ReplaceFile::write(const void* data, size_t size) {
     if (fd_ < 0) throw FileError(CannotWriteMessage(target_, "the file is already closed"));
+    written_ += size;
     if (buffer_.size() + size > BufferSize) flush();
     if (size >= BufferSize) {
         buffer_.assign(static_cast<const char*>(data), size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -34,6 +35,8 @@ public:
 
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temporary_; }
+    // Every byte given to write so far.
+    uint64_t bytesWritten() const { return written_; }
 
 private:
     void flush();
@@ -46,6 +49,7 @@ private:
     int slot_ = -1; // in the table a signal handler cleans up
     std::string buffer_;
     bool committed_ = false;
+    uint64_t written_ = 0;
 };
 
 // Runs `produce` on a ReplaceFile for `target` and commits it; anything `produce` throws

@@ -74,6 +74,16 @@ private:
     std::vector<std::pair<size_t, size_t>> places_; // offset and size of each frame
 };
 
+namespace {
+
+// A tolerance needs a free entry for transparency.
+int PaletteSize(const OutputSettings& settings) {
+    const int most = settings.Lossy > 0 ? 255 : 256;
+    return settings.Colors > 0 ? std::min(settings.Colors, most) : most;
+}
+
+} // namespace
+
 struct TAnimatedGif::Reduced {
     // The frame refers to its scratch document until the real one adopts it.
     std::unique_ptr<TGIFImage> scratch;
@@ -97,7 +107,7 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
     if (useStrip_) {
         // With a tolerance the optimizer needs a free entry for transparency, or no pixel of a
         // 256-colour frame can let the screen show through.
-        palette_ = std::make_unique<SharedPalette>(settings.Lossy > 0 ? 255 : 256);
+        palette_ = std::make_unique<SharedPalette>(PaletteSize(settings));
         kept_.reserve(static_cast<size_t>(std::clamp<int64_t>(expectedFrames, 1, 100000)));
     } else {
         spool_ = std::make_unique<Spool>();
@@ -271,7 +281,7 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
                                             : stage == psEnding ? 100
                                                                 : percent);
         };
-        SaveGifReplacing(document_, path, settings_.Threads);
+        SaveGifReplacing(document_, path, settings_.Threads, settings_.MaxBytes);
         document_.OnProgress = nullptr;
         return;
     }
@@ -298,7 +308,7 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
     pixels.unload = [this](int index) {
         std::vector<uint8_t>().swap(document_.Images(index).Pixels);
     };
-    SaveGifReplacing(document_, path, settings_.Threads, pixels);
+    SaveGifReplacing(document_, path, settings_.Threads, pixels, settings_.MaxBytes);
     document_.OnProgress = nullptr;
 }
 

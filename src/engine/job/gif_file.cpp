@@ -48,21 +48,30 @@ void SaveInParallel(TGIFImage& image, ReplaceFile& file, int threads,
     image.Progress(psEnding, 100, true, kSaving);
 }
 
+void CheckLimit(const ReplaceFile& file, int64_t maxBytes) {
+    const auto bytes = static_cast<int64_t>(file.bytesWritten());
+    if (maxBytes > 0 && bytes > maxBytes) throw GifTooLarge(bytes);
+}
+
 } // namespace
 
-void SaveGifReplacing(TGIFImage& image, const std::string& path, int threads) {
+void SaveGifReplacing(TGIFImage& image, const std::string& path, int threads, int64_t maxBytes) {
     WriteFileReplacing(path, [&](ReplaceFile& file) {
         if (OrderedTasks<std::string>::ThreadCount(threads) > 1 && image.Count() > 1) {
             SaveInParallel(image, file, threads);
-            return;
+        } else {
+            ReplaceFileStream stream(file); // a failing file's error comes out unchanged
+            image.SaveToStream(stream);
+            stream.flush();
         }
-        ReplaceFileStream stream(file); // a failing file's error comes out unchanged
-        image.SaveToStream(stream);
+        CheckLimit(file, maxBytes);
     });
 }
 
 void SaveGifReplacing(TGIFImage& image, const std::string& path, int threads,
-                      const FramePixelSource& pixels) {
-    WriteFileReplacing(path,
-                       [&](ReplaceFile& file) { SaveInParallel(image, file, threads, &pixels); });
+                      const FramePixelSource& pixels, int64_t maxBytes) {
+    WriteFileReplacing(path, [&](ReplaceFile& file) {
+        SaveInParallel(image, file, threads, &pixels);
+        CheckLimit(file, maxBytes);
+    });
 }

@@ -10,6 +10,7 @@ enum class JobStage {
     AddingFrames, // the frames joining the animation, in percent
     Optimizing,   // in percent
     Saving,       // in percent
+    Fitting,      // the size limit measuring its sample: Position tries of at most Maximum
 };
 
 struct JobProgress {

@@ -20,6 +20,7 @@
 #include "core/replace_file.h"
 #include "engine/effects/frame_effects.h"
 #include "engine/job/animated_gif.h"
+#include "engine/job/gif_file.h"
 #include "engine/job/job_request.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/picture_spool.h"
@@ -636,6 +637,7 @@ void OutputRun::AddToOneFile(Bitmap picture) {
         return;
     }
     if (!gif_) gif_ = std::make_unique<TAnimatedGif>(settings_, false, framesToWrite_);
+    if (cb_.PictureMade) cb_.PictureMade(picture);
     gif_->Add(std::move(picture));
 }
 
@@ -671,6 +673,8 @@ void OutputRun::WriteOneFile() {
         throw;
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const GifTooLarge& e) {
+        result_.OversizeBytes = e.Bytes;
     } catch (const std::exception& e) {
         Count(path, e.what());
     }

@@ -33,6 +33,8 @@ struct OutputCallbacks {
     // Every target has been checked and asked about, before anything is decoded. Answering
     // false ends the run as Cancelled with nothing written.
     std::function<bool()> TargetsChecked;
+    // Each picture of an animation as it is added, at the frame size and 24 bits.
+    std::function<void(const Bitmap& picture)> PictureMade;
 };
 
 enum class OutputOutcome {
@@ -85,6 +87,9 @@ struct OutputResult {
     // "the video ends at 4.97 s, before the range's end (10 s); 5 of 10 pictures written",
     // "3 pictures could not be decoded", both joined, or empty for sound input.
     std::string DamageSummary() const;
+
+    // An animation above OutputSettings::MaxBytes: its size; nothing was written.
+    int64_t OversizeBytes = 0;
 };
 
 // The settings, the naming and the selection of frames are taken as they are when the run

@@ -84,6 +84,10 @@ struct OutputSettings {
     FrameOrder Order = FrameOrder::Forward;
     // Drawn on every frame after the effect, before the colours are reduced; no text, none.
     CaptionStyle Caption;
+    // "Best Quality"'s palette size; 0 keeps its own (256, or 255 with a tolerance).
+    int Colors = 0;
+    // An animation larger than this many bytes is not written (0: no limit).
+    int64_t MaxBytes = 0;
 };
 
 // The still formats' writer and options. Not for AnimatedGif.

@@ -42,6 +42,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     font.setPixelSize(11);
     setFont(font);
     setStyleSheet(skin::WidgetStyleSheet());
+    setAcceptDrops(true);
     videoProbe = std::make_unique<TVideoSource>();
     MouseHook = std::make_unique<TMouseHook>();
     buildLayout();

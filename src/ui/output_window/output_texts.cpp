@@ -58,6 +58,7 @@ QString ProgressCaption(const JobProgress& p) {
     case JobStage::AddingFrames: return caption + QStringLiteral("Adding frames");
     case JobStage::Optimizing: return caption + QStringLiteral("Optimizing");
     case JobStage::Saving: return caption + QStringLiteral("Saving");
+    case JobStage::Fitting: return caption + QStringLiteral("Fitting");
     }
     return caption;
 }

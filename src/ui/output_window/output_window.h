@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -81,6 +82,10 @@ public:
     QCheckBox* DitherColor;
     QComboBox* SmallerFile; // the optimizer's tolerance, "SmallerFile" in "Setup.ini"
     QLabel* SmallerFileCaption;
+    QDoubleSpinBox* maxSizeEdit; // "At most … MB": the animation's size limit, 0 for none
+    QLabel* maxSizeCaption;
+    // What the last run under a size limit chose, or why nothing fitted; empty without one.
+    QString LastSizeSummary;
 
     QGroupBox* jpeg_setup;
     QLabel* jpegQualityLabel; // "Quality : " + value
@@ -247,6 +252,7 @@ private:
     void buildDestination();
     void buildFormat();
     void buildGifGroup();
+    void buildMaxSize();
     void buildJpegGroup();
     void buildBmpGroup();
     void buildTgaGroup();

@@ -1,6 +1,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -171,7 +172,7 @@ void OutputWindow::buildGifGroup() {
     gif_setup = group(this, kGroupHeight);
     gifQualityList = withWindowFont(new QComboBox(gif_setup));
     for (const char* item : kGifQualityItems) gifQualityList->addItem(QString::fromLatin1(item));
-    gifQualityList->setGeometry(64, kRow1, 170, 20);
+    gifQualityList->setGeometry(64, kRow1, 150, 20);
     gifQualityLabel = captionBefore(gif_setup, QStringLiteral("Quality :"), gifQualityList);
     DitherColor = check(gif_setup, QStringLiteral("Dither Color"), QPoint(64, kRow2), true);
     SmallerFile = withWindowFont(new QComboBox(gif_setup));
@@ -180,6 +181,21 @@ void OutputWindow::buildGifGroup() {
     SmallerFile->setToolTip(QStringLiteral("A smaller file: a pixel that changed a little "
                                            "between frames is left as it was shown"));
     SmallerFileCaption = captionBefore(gif_setup, QStringLiteral("Smaller file :"), SmallerFile);
+    buildMaxSize();
+}
+
+void OutputWindow::buildMaxSize() {
+    maxSizeEdit = withWindowFont(new QDoubleSpinBox(gif_setup));
+    maxSizeEdit->setRange(0, 1000);
+    maxSizeEdit->setDecimals(1);
+    maxSizeEdit->setSingleStep(0.5);
+    maxSizeEdit->setSuffix(QStringLiteral(" MB"));
+    maxSizeEdit->setSpecialValueText(QStringLiteral("Off"));
+    maxSizeEdit->setGeometry(254, kRow1, 60, 20);
+    maxSizeEdit->setToolTip(QStringLiteral("The largest file the animation may be: fewer colours, "
+                                           "then fewer images per second, then a smaller size "
+                                           "are tried until it fits"));
+    maxSizeCaption = captionBefore(gif_setup, QStringLiteral("At most"), maxSizeEdit);
 }
 
 void OutputWindow::buildJpegGroup() {

@@ -2,18 +2,21 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
+#include <cmath>
 
 #include "controls/zup_button.h"
 #include "core/replace_file.h"
 #include "engine/job/output_names.h"
 #include "engine/job/overwrite_prompt.h"
 #include "engine/job/settings_file.h"
+#include "engine/job/size_limit.h"
 #include "platform/exe_folder.h"
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
@@ -111,6 +114,7 @@ OutputSettings OutputWindow::ReadOutputSettings() const {
     s.DelayText = delayEdit->text().toStdString();
     s.Speed = Speed();
     s.Order = Order();
+    s.MaxBytes = static_cast<int64_t>(std::llround(maxSizeEdit->value() * 1024 * 1024));
     s.JpegQuality = jpeg_quality->value();
     s.BmpDepth = DepthOf(bmp_bw->isChecked(), bmp_bw1->isChecked(), bmp_16->isChecked(),
                          bmp_256->isChecked());
@@ -190,11 +194,20 @@ void OutputWindow::GenerateOutput() {
     callbacks.AskOverwrite = [this](const std::string& path) { return askOverwrite(path); };
     callbacks.Progress = [this](const JobProgress& progress) { return ShowProgress(progress); };
     callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
+    LastSizeSummary.clear();
     {
         BusyRun busy(GenerationBusy, *startButton);
         platform::RunningLoop running;
-        LastResult =
-            ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
+        if (settings.Format == OutputFormat::AnimatedGif && settings.MaxBytes > 0 && !job.TVWall) {
+            const SizeLimitResult fitted = GenerateWithinSize(
+                *source, job, settings, naming, settings.MaxBytes, frameList_, noise_, callbacks);
+            LastResult = fitted.Output;
+            if (fitted.Output.Outcome == OutputOutcome::Finished)
+                LastSizeSummary = Text(fitted.Summary());
+        } else {
+            LastResult =
+                ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
+        }
     }
     const OutputResult& result = LastResult;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
@@ -209,9 +222,16 @@ void OutputWindow::GenerateOutput() {
         return;
     }
     if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
+    // A limit nothing could meet is told; what was chosen goes with the closing question.
+    if (!LastSizeSummary.isEmpty() && result.FilesWritten == 0) {
+        showDialog(MessageKind::Notice, LastSizeSummary);
+        return;
+    }
     if (const std::string damage = result.DamageSummary(); !damage.empty())
         showDialog(MessageKind::Notice, Text(damage));
     if (!result.OfferOpenFolder()) return;
+    if (!LastSizeSummary.isEmpty()) progressLabel->setText(LastSizeSummary);
+    progressLabel->adjustSize();
     if (showDialog(MessageKind::Question, QString::fromLatin1(output_texts::kFinishedQuestion)) ==
         MessageAnswer::Ok)
         platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));

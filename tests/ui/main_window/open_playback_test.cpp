@@ -2,14 +2,18 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <fstream>
 
 #include "controls/picture_box.h"
@@ -350,3 +354,48 @@ TEST_F(VideoWindow, CloseDuringPlaybackWaitsForTheLoop) {
 }
 
 } // namespace
+
+namespace {
+
+// Drops the files onto the window the way a file manager does; says whether the drag was taken.
+bool DropFiles(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    const QPoint at(100, 100);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mainWindow, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mainWindow, &drop);
+    return drop.isAccepted();
+}
+
+} // namespace
+
+TEST_F(VideoWindow, ADroppedVideoOpensAsLoadVideoOpensIt) {
+    open("keyframes_2s.mkv");
+    const QStringList byButton = VisibleState();
+    open("h264.mp4");
+    prompts.fileRequests.clear();
+    EXPECT_TRUE(DropFiles({QString::fromStdString(FixturePath("keyframes_2s.mkv"))}));
+    EXPECT_TRUE(prompts.fileRequests.empty()); // no dialog
+    EXPECT_EQ(VisibleState(), byButton);
+    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("keyframes_2s.mkv")));
+    EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
+
+    // One video at a time: two files, or a folder, are not taken.
+    const QStringList loaded = VisibleState();
+    EXPECT_FALSE(DropFiles({QString::fromStdString(FixturePath("h264.mp4")),
+                            QString::fromStdString(FixturePath("rate60.mp4"))}));
+    EXPECT_FALSE(DropFiles({QFileInfo(QString::fromStdString(FixturePath("h264.mp4"))).path()}));
+    EXPECT_EQ(VisibleState(), loaded);
+
+    // A file that is no video is told like one chosen in the dialog, and the video stays.
+    prompts.dialogs.clear();
+    EXPECT_TRUE(DropFiles({QString::fromStdString(FixturePath("random.avi"))}));
+    ASSERT_EQ(prompts.dialogs.size(), 1u);
+    EXPECT_EQ(prompts.dialogs[0].message, "       Can not be recognize the video format!");
+    EXPECT_EQ(VisibleState(), loaded);
+}

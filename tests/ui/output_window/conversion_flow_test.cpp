@@ -166,6 +166,27 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     EXPECT_TRUE(mainWindow->outputFolderButton->isEnabled());
 }
 
+// "At most … MB" keeps the animation under its limit and tells, under the gauge, what it chose.
+TEST_F(ConversionFlow, AtMostKeepsTheAnimationUnderItsLimit) {
+    Open("h264_300.mp4", 0, 4, 10); // 41 frames of 320 x 240
+    prompts.OnOutputWindow = [&] {
+        Choose(OutputFormat::AnimatedGif);
+        outputWindow->maxSizeEdit->setValue(0.1);
+        EXPECT_EQ(outputWindow->ReadOutputSettings().MaxBytes, 104858);
+        prompts.Answers = {Answer::Cancel}; // do not open the folder
+        outputWindow->startButtonClick();
+        EXPECT_EQ(outputWindow->progressLabel->text().indexOf("102 KB limit: "), 0)
+            << outputWindow->progressLabel->text().toStdString();
+    };
+    mainWindow->RUN_BUTTONClick();
+    const std::string gif = Output(".gif");
+    ASSERT_TRUE(fs::exists(gif));
+    EXPECT_LE(fs::file_size(gif), 104858u);
+    EXPECT_EQ(DecodeGifFile(gif).error, "");
+    ASSERT_EQ(prompts.Dialogs.size(), 1u);
+    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kFinishedQuestion));
+}
+
 // The caption under the gauge says what the run does now: a second run asking whether to
 // replace the animation does not still read "Saving" from the first.
 TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {

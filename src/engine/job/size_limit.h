@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/effects/effect_operations.h"
+#include "engine/job/output_job.h"
+#include "engine/job/output_names.h"
+#include "engine/job/output_settings.h"
+#include "engine/video/job_settings.h"
+#include "engine/video/video_source.h"
+
+// An animated GIF fitted under a byte limit. The search runs on a sample of the range, decoded
+// once, and tries, in order: the colours, the dither and the tolerance; then fewer images per
+// second, down to half; then a smaller output, down to half the width. At each step it takes
+// the setting whose file, decoded again, is closest (by PSNR) to the pictures the asked settings
+// would show. The whole range is then converted once; a file that still comes out above the
+// limit is never renamed over the target, and the next smaller setting is tried.
+
+struct SizeLimitChoice {
+    double ImagesPerSecond = 0;
+    int Width = 0;
+    int Height = 0;
+    int GifQuality = kBestQuality;
+    int Colors = 0; // 0: the quality's own
+    bool Dither = true;
+    int Lossy = 0;
+    uint16_t DelayHundredths = 10;
+};
+
+struct SizeLimitResult {
+    OutputResult Output; // the last conversion, or what ended the search
+    bool Fits = false;   // a file under the limit was written
+    int64_t LimitBytes = 0;
+    SizeLimitChoice Chosen;
+    int64_t Bytes = 0;     // of the file written
+    double SamplePsnr = 0; // of the chosen setting, on the sample
+    int64_t Smallest = 0;  // nothing fits: the smallest size the search could reach
+    int Conversions = 0;   // full-range conversions run (1 unless the estimate was short)
+
+    // "8.0 MB limit: 12 images/s, 400 × 225, 128 colours, 7.6 MB", or when nothing fits
+    // "even the smallest setting (…) gives about 9.1 MB, above the 8.0 MB limit".
+    std::string Summary() const;
+};
+
+// settings must ask for an animated GIF. Progress reports the stage "Fitting" while the sample
+// is measured, then the conversion's own stages. frames is the window's strip, or null: a strip
+// with frames left out keeps its rate, since its selection is one of the asked rate's pictures.
+SizeLimitResult GenerateWithinSize(TVideoSource& source, const JobSettings& job,
+                                   const OutputSettings& settings, const OutputNaming& naming,
+                                   int64_t limitBytes, const TFrameList* frames, EffectNoise& noise,
+                                   const OutputCallbacks& callbacks = {});
+
+// "8M", "500k", "1.5MB", "2000000": K and M count in 1024s, with or without a "B"; a bare
+// number is bytes. Nothing for anything else or for a size below 1 KB.
+std::optional<int64_t> ParseByteSize(const std::string& text);
+// "8.0 MB" in units of 1024 × 1024 bytes, or "500 KB" below one of them.
+std::string SizeText(int64_t bytes);

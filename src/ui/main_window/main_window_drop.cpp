@@ -1,0 +1,41 @@
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/open_video.h"
+
+namespace {
+
+// The windows work on one video at a time: only a single local file is taken.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const QString path = urls.front().toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // While a video is being opened the open button is off, and so is dropping.
+    if (OPEN_BUTTON->isEnabled() && !DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty() || !OPEN_BUTTON->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    OPEN_BUTTON->setEnabled(false);
+    open_->OpenFile(QFileInfo(path).absoluteFilePath());
+    OPEN_BUTTON->setEnabled(true);
+}
