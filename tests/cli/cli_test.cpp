@@ -627,68 +627,68 @@ TEST(CommandLine, RefusalLinesHaveNoLayout) {
     EXPECT_EQ(OutcomeLine(r), "cancelled: nothing more was written");
     r.Outcome = OutputOutcome::Finished;
     EXPECT_EQ(OutcomeLine(r), "");
-    // Several inputs, one of them no video: the good ones are written, the bad one is told under
-    // its name and in the summary, and the exit code is the bad one's.
-    TEST(CommandLine, SeveralInputsGoOnPastAFailingOne) {
-        TempDir dir;
-        const std::string d = dir.path().string();
-        const std::string odd = "spaces 'single' \"double\" \u00fcn\u00ef.mp4";
-        Outcome o = Lumaflip(Clip(odd) + " " + Clip("random.avi") + " " + Clip("h264.mp4") +
-                                 " -o out/ --fps 5 --width 32",
-                             d);
-        EXPECT_EQ(o.code, 3) << o.errors;
-        for (const char* name : {"spaces 'single' \"double\" \u00fcn\u00ef.gif", "h264.gif"}) {
-            const DecodedGif gif = DecodeGifFile(dir.file(std::string("out/") + name));
-            EXPECT_EQ(gif.error, "") << name;
-            EXPECT_EQ(gif.pictures.size(), 10u) << name;
-            EXPECT_EQ(gif.screenWidth, 32) << name;
-        }
-        EXPECT_FALSE(fs::exists(dir.file("out/random.gif")));
-        const std::string bad = FixturePath("random.avi");
-        EXPECT_NE(o.errors.find("lumaflip: \"" + bad + "\": cannot read"), std::string::npos)
-            << o.errors;
-        EXPECT_NE(o.errors.find("lumaflip: 1 of 3 inputs failed: \"" + bad + "\" (exit 3)\n"),
-                  std::string::npos)
-            << o.errors;
+}
 
-        // A pattern names each file; the targets exist now, and -n keeps them all: nothing written.
-        o = Lumaflip(Clip(odd) + " " + Clip("h264.mp4") + " -o 'out/{name}.gif' --fps 5 -n", d);
-        EXPECT_EQ(o.code, 1) << o.errors;
-        EXPECT_NE(o.errors.find("2 of 2 inputs failed"), std::string::npos) << o.errors;
-        o = Lumaflip(Clip(odd) + " " + Clip("h264.mp4") + " -o 'pat/{name}-small.gif' --fps 5 -q",
-                     d);
-        EXPECT_EQ(o.code, 0) << o.errors;
-        EXPECT_EQ(o.errors, "");
-        EXPECT_TRUE(fs::exists(dir.file("pat/h264-small.gif")));
-        EXPECT_TRUE(fs::exists(dir.file("pat/spaces 'single' \"double\" \u00fcn\u00ef-small.gif")));
-
-        // Two inputs of one name would write one file.
-        fs::create_directory(dir.file("again"));
-        fs::copy_file(FixturePath("h264.mp4"), dir.file("again/h264.mp4"));
-        o = Lumaflip(Clip("h264.mp4") + " again/h264.mp4 -o out2/", d);
-        EXPECT_EQ(o.code, 2);
-        EXPECT_NE(o.errors.find("would both be written to \"out2/h264.gif\""), std::string::npos)
-            << o.errors;
-        EXPECT_FALSE(fs::exists(dir.file("out2")));
+// Several inputs, one of them no video: the good ones are written, the bad one is told under
+// its name and in the summary, and the exit code is the bad one's.
+TEST(CommandLine, SeveralInputsGoOnPastAFailingOne) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    const std::string odd = "spaces 'single' \"double\" \u00fcn\u00ef.mp4";
+    Outcome o = Lumaflip(Clip(odd) + " " + Clip("random.avi") + " " + Clip("h264.mp4") +
+                             " -o out/ --fps 5 --width 32",
+                         d);
+    EXPECT_EQ(o.code, 3) << o.errors;
+    for (const char* name : {"spaces 'single' \"double\" \u00fcn\u00ef.gif", "h264.gif"}) {
+        const DecodedGif gif = DecodeGifFile(dir.file(std::string("out/") + name));
+        EXPECT_EQ(gif.error, "") << name;
+        EXPECT_EQ(gif.pictures.size(), 10u) << name;
+        EXPECT_EQ(gif.screenWidth, 32) << name;
     }
+    EXPECT_FALSE(fs::exists(dir.file("out/random.gif")));
+    const std::string bad = FixturePath("random.avi");
+    EXPECT_NE(o.errors.find("lumaflip: \"" + bad + "\": cannot read"), std::string::npos)
+        << o.errors;
+    EXPECT_NE(o.errors.find("lumaflip: 1 of 3 inputs failed: \"" + bad + "\" (exit 3)\n"),
+              std::string::npos)
+        << o.errors;
 
-    // A size limit writes one file under it and says what it chose; a limit nothing meets writes
-    // nothing, keeps the file there and exits 1.
-    TEST(CommandLine, SizeLimitIsMetOrTold) {
-        TempDir dir;
-        const std::string d = dir.path().string();
-        Outcome o = Lumaflip(Clip("h264.mp4") + " -o fit.gif --fps 10 --max-size 20k", d);
-        EXPECT_EQ(o.code, 0) << o.errors;
-        EXPECT_LE(fs::file_size(dir.file("fit.gif")), 20u * 1024);
-        EXPECT_NE(o.errors.find("20 KB limit: "), std::string::npos) << o.errors;
-        EXPECT_EQ(DecodeGifFile(dir.file("fit.gif")).error, "");
+    // A pattern names each file; the targets exist now, and -n keeps them all: nothing written.
+    o = Lumaflip(Clip(odd) + " " + Clip("h264.mp4") + " -o 'out/{name}.gif' --fps 5 -n", d);
+    EXPECT_EQ(o.code, 1) << o.errors;
+    EXPECT_NE(o.errors.find("2 of 2 inputs failed"), std::string::npos) << o.errors;
+    o = Lumaflip(Clip(odd) + " " + Clip("h264.mp4") + " -o 'pat/{name}-small.gif' --fps 5 -q", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_EQ(o.errors, "");
+    EXPECT_TRUE(fs::exists(dir.file("pat/h264-small.gif")));
+    EXPECT_TRUE(fs::exists(dir.file("pat/spaces 'single' \"double\" \u00fcn\u00ef-small.gif")));
 
-        { std::ofstream(dir.file("old.gif")) << "old"; }
-        o = Lumaflip(Clip("h264.mp4") + " -o old.gif --fps 10 --max-size 1k -y", d);
-        EXPECT_EQ(o.code, 1) << o.errors;
-        EXPECT_NE(o.errors.find("lumaflip: even the smallest setting gives about "),
-                  std::string::npos)
-            << o.errors;
-        EXPECT_EQ(ReadText(dir.file("old.gif")), "old");
-        EXPECT_EQ(dir.entries(), 2u); // fit.gif, old.gif: nothing left beside them
-    }
+    // Two inputs of one name would write one file.
+    fs::create_directory(dir.file("again"));
+    fs::copy_file(FixturePath("h264.mp4"), dir.file("again/h264.mp4"));
+    o = Lumaflip(Clip("h264.mp4") + " again/h264.mp4 -o out2/", d);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.errors.find("would both be written to \"out2/h264.gif\""), std::string::npos)
+        << o.errors;
+    EXPECT_FALSE(fs::exists(dir.file("out2")));
+}
+
+// A size limit writes one file under it and says what it chose; a limit nothing meets writes
+// nothing, keeps the file there and exits 1.
+TEST(CommandLine, SizeLimitIsMetOrTold) {
+    TempDir dir;
+    const std::string d = dir.path().string();
+    Outcome o = Lumaflip(Clip("h264.mp4") + " -o fit.gif --fps 10 --max-size 20k", d);
+    EXPECT_EQ(o.code, 0) << o.errors;
+    EXPECT_LE(fs::file_size(dir.file("fit.gif")), 20u * 1024);
+    EXPECT_NE(o.errors.find("20 KB limit: "), std::string::npos) << o.errors;
+    EXPECT_EQ(DecodeGifFile(dir.file("fit.gif")).error, "");
+
+    { std::ofstream(dir.file("old.gif")) << "old"; }
+    o = Lumaflip(Clip("h264.mp4") + " -o old.gif --fps 10 --max-size 1k -y", d);
+    EXPECT_EQ(o.code, 1) << o.errors;
+    EXPECT_NE(o.errors.find("lumaflip: even the smallest setting gives about "), std::string::npos)
+        << o.errors;
+    EXPECT_EQ(ReadText(dir.file("old.gif")), "old");
+    EXPECT_EQ(dir.entries(), 2u); // fit.gif, old.gif: nothing left beside them
+}

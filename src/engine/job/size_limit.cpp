@@ -301,7 +301,7 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
             gif.Add(c.Width == width_ && c.Height == height_
                         ? reference_[i]
                         : Resample(reference_[i], c.Width, c.Height, ResampleFilter::Lanczos3));
-        gif.Save(path, [this](const char*, int) {
+        gif.Save(path, [this](const JobProgress&) {
             if (cb_.LetEventsRun) cb_.LetEventsRun();
             return !Stopped();
         });

@@ -184,7 +184,7 @@ TEST_F(ConversionFlow, AtMostKeepsTheAnimationUnderItsLimit) {
     EXPECT_LE(fs::file_size(gif), 104858u);
     EXPECT_EQ(DecodeGifFile(gif).error, "");
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
-    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(kFinishedQuestion));
+    EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(output_texts::kFinishedQuestion));
 }
 
 // The caption under the gauge says what the run does now: a second run asking whether to
