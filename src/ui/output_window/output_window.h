@@ -161,7 +161,6 @@ public:
     QComboBox* CycleTimes;
 
     // The animation's speed and playing order, beside the strip (output_window_playback.cpp).
-    QLabel* speedLabel;         // "Play at:"
     QComboBox* speedList;       // kSpeedItems
     QToolButton* reverseButton; // checkable; at most one of the two is on
     QToolButton* boomerangButton;
@@ -171,7 +170,6 @@ public:
     FrameOrder Order() const;
     double Speed() const;
     // The caption over every frame: its text, size (0 "Auto"), place and colour.
-    QLabel* captionLabel;
     QLineEdit* captionEdit = nullptr;
     QSpinBox* captionSize;
     QComboBox* captionPosition; // "Bottom", "Top"

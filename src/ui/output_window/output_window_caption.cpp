@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -11,33 +10,29 @@
 
 namespace {
 
-constexpr int kCaptionRow = 153; // between the preview and the strip
-constexpr int kCaptionRowHeight = 19;
+constexpr int kCaptionRow = 150; // between the preview and the strip, after the playback controls
+constexpr int kCaptionRowHeight = 21;
 
 } // namespace
 
-// One row under the preview that shows it: "Text :" [text] [size] [Bottom|Top] [colour].
+// Under the preview that shows it: [text] [size] [Bottom|Top] [colour].
 void OutputWindow::buildCaption() {
     captionEdit = new QLineEdit(this);
-    captionEdit->setGeometry(72, kCaptionRow, 150, kCaptionRowHeight);
-    captionEdit->setPlaceholderText(QStringLiteral("Caption on every frame"));
+    captionEdit->setGeometry(136, kCaptionRow, 126, kCaptionRowHeight);
+    captionEdit->setPlaceholderText(QStringLiteral("Caption text"));
     captionEdit->setToolTip(QStringLiteral("A caption drawn on every frame; long text wraps"));
-    captionLabel = new QLabel(QStringLiteral("Text :"), this);
-    captionLabel->adjustSize();
-    captionLabel->move(captionEdit->x() - 6 - captionLabel->width(),
-                       kCaptionRow + (kCaptionRowHeight - captionLabel->height()) / 2);
     captionSize = new QSpinBox(this);
     captionSize->setRange(0, kCaptionMaxSizePx);
     captionSize->setSpecialValueText(QStringLiteral("Auto"));
     captionSize->setSuffix(QStringLiteral(" px"));
-    captionSize->setGeometry(228, kCaptionRow, 64, kCaptionRowHeight);
+    captionSize->setGeometry(266, kCaptionRow, 60, kCaptionRowHeight);
     captionSize->setToolTip(QStringLiteral("Text size in pixels of the output; Auto is a twelfth "
                                            "of its height"));
     captionPosition = new QComboBox(this);
     captionPosition->addItems({QStringLiteral("Bottom"), QStringLiteral("Top")});
-    captionPosition->setGeometry(298, kCaptionRow, 70, kCaptionRowHeight);
+    captionPosition->setGeometry(330, kCaptionRow, 70, kCaptionRowHeight);
     captionColourButton = new QPushButton(this);
-    captionColourButton->setGeometry(374, kCaptionRow, 30, kCaptionRowHeight);
+    captionColourButton->setGeometry(404, kCaptionRow, 30, kCaptionRowHeight);
     captionColourButton->setToolTip(QStringLiteral("Text colour"));
     captionColourButton->setCursor(Qt::PointingHandCursor);
     SetCaptionColour(Qt::white);

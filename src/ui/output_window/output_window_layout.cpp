@@ -191,7 +191,7 @@ void OutputWindow::buildMaxSize() {
     maxSizeEdit->setSingleStep(0.5);
     maxSizeEdit->setSuffix(QStringLiteral(" MB"));
     maxSizeEdit->setSpecialValueText(QStringLiteral("Off"));
-    maxSizeEdit->setGeometry(254, kRow1, 60, 20);
+    maxSizeEdit->setGeometry(260, kRow1, 58, 20);
     maxSizeEdit->setToolTip(QStringLiteral("The largest file the animation may be: fewer colours, "
                                            "then fewer images per second, then a smaller size "
                                            "are tried until it fits"));

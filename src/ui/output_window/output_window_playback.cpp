@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QLabel>
 #include <QToolButton>
 #include <algorithm>
 
@@ -7,21 +6,17 @@
 #include "skin/skin.h"
 #include "ui/output_window/output_window.h"
 
-// The speed list and the Reverse and Boomerang buttons, in the row between the strip's edit
-// buttons and the strip, under the animation preview.
+// The speed list and the Reverse and Boomerang buttons, at the left of the row between the
+// preview and the strip; the caption's controls share the row.
 
 void OutputWindow::buildPlaybackControls() {
-    speedLabel = new QLabel(QStringLiteral("Play at:"), this);
     speedList = new QComboBox(this);
     for (const char* item : kSpeedItems) speedList->addItem(QString::fromLatin1(item));
     speedList->setCurrentIndex(kNormalSpeed);
-    speedList->setGeometry(92, 150, 66, 21);
+    speedList->setGeometry(14, 150, 62, 21);
     speedList->setToolTip(QStringLiteral(
-        "How fast the animation plays: the delay is divided by it; below 2 hundredths of a "
-        "second fewer pictures are kept instead"));
-    speedLabel->adjustSize();
-    speedLabel->move(speedList->x() - 4 - speedLabel->width(),
-                     150 + (21 - speedLabel->height()) / 2);
+        "Play at: how fast the animation plays. The delay is divided by it; below 2 hundredths "
+        "of a second fewer pictures are kept instead"));
 
     // Framed like the lists beside them, and filled with the accent while on.
     const skin::Palette& colours = skin::Colors();
@@ -39,11 +34,12 @@ void OutputWindow::buildPlaybackControls() {
         button->setGeometry(x, 150, width, 21);
         return button;
     };
-    reverseButton = toggle(QStringLiteral("Reverse"),
-                           QStringLiteral("Play the frames from the last to the first"), 178, 64);
-    boomerangButton =
-        toggle(QStringLiteral("Boomerang"),
-               QStringLiteral("Play the frames forward, then back to the start"), 246, 76);
+    reverseButton =
+        toggle(QStringLiteral("\u25C0"),
+               QStringLiteral("Reverse: play the frames from the last to the first"), 80, 24);
+    boomerangButton = toggle(
+        QStringLiteral("\u21C4"),
+        QStringLiteral("Boomerang: play the frames forward, then back to the start"), 106, 24);
 }
 
 void OutputWindow::connectPlaybackControls() {
