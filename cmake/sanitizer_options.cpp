@@ -29,7 +29,9 @@ const char* __ubsan_default_options() {
 }
 
 const char* __lsan_default_suppressions() {
-    return "";
+    // fontconfig keeps a few blocks of its configuration for the life of the process and frees
+    // them only in FcFini, which a library cannot call safely while others may use fontconfig.
+    return "leak:libfontconfig.so\n";
 }
 #endif
 
