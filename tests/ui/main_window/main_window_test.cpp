@@ -28,9 +28,9 @@
 #include "controls/value_label.h"
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
+#include "support/converter_windows.h"
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
-#include "support/converter_windows.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/preview.h"
 
