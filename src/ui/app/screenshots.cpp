@@ -18,6 +18,7 @@
 #include "ui/main_window/crop_controls.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/playback.h"
+#include "ui/output_window/format_options_panel.h"
 
 namespace {
 
@@ -108,13 +109,13 @@ int TakeScreenshots(ConverterWindows& windows, const QString& folder) {
 
     // The output window once per format that has settings; its settings file lives in the
     // picture folder, so the program's own is left alone.
-    windows.Output().ExeFolder = QDir(folder).absolutePath().toStdString() + "/";
+    windows.Output().SetSettingsFolder(QDir(folder).absolutePath().toStdString() + "/");
     QFile::remove(QDir(folder).filePath(QStringLiteral("Setup.ini")));
     const std::pair<int, const char*> formats[] = {{0, "gif"}, {2, "jpeg"}, {3, "bmp"},
                                                    {4, "tga"}, {5, "tif"},  {8, "ico"}};
     for (auto [format, name] : formats) {
         windows.Output().show();
-        windows.Output().formatList->setCurrentIndex(format);
+        windows.Output().FormatOptions().SetFormatIndex(format);
         ok &= save(&windows.Output(), folder,
                    QStringLiteral("output_window_%1").arg(QLatin1String(name)));
     }

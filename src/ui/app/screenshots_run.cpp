@@ -20,6 +20,12 @@
 #include "ui/app/converter_windows.h"
 #include "ui/app/screenshots.h"
 #include "ui/main_window/preview.h"
+#include "ui/output_window/caption_panel.h"
+#include "ui/output_window/destination_panel.h"
+#include "ui/output_window/format_options_panel.h"
+#include "ui/output_window/run_control_panel.h"
+#include "ui/output_window/speed_order_panel.h"
+#include "ui/output_window/strip_panel.h"
 
 // A conversion shown step by step: the progress window while it samples, the output window with
 // its strip, while it writes, and the questions of its runs. The prompt seam stands in for the
@@ -87,51 +93,52 @@ private:
         platform::PumpFor(400);
         shootWindow(&windows.Output(), QStringLiteral("output_strip"));
         shootScreen(QStringLiteral("output_over_main_window"));
-        windows.Output().removeTenStartFramesButtonClick(); // ten fewer at the front
-        windows.Output().addTenEndFramesButtonClick();      // ten more from the tail reserve
+        windows.Output().Strip().Edit(skin::FrameEdit::RemoveTenFront); // ten fewer at the front
+        windows.Output().Strip().Edit(skin::FrameEdit::AddTenEnd); // ten more from the tail reserve
         platform::PumpFor(200);
         shootWindow(&windows.Output(), QStringLiteral("output_strip_edited"));
         // Twice as fast, forward and back; then as it was for the runs.
-        windows.Output().speedList->setCurrentIndex(6);
-        windows.Output().speedListSelect();
-        windows.Output().boomerangButton->click();
+        windows.Output().SpeedOrder().ChooseSpeed(6);
+        windows.Output().SpeedOrder().BoomerangButton()->click();
         platform::PumpFor(300);
         shootWindow(&windows.Output(), QStringLiteral("output_boomerang_speed"));
-        windows.Output().boomerangButton->click();
-        windows.Output().speedList->setCurrentIndex(kNormalSpeed);
-        windows.Output().speedListSelect();
+        windows.Output().SpeedOrder().BoomerangButton()->click();
+        windows.Output().SpeedOrder().ChooseSpeed(kNormalSpeed);
         // A caption in three scripts over the preview; the runs below go without it.
-        windows.Output().captionEdit->setText(
+        windows.Output().Caption().SetText(
             QStringLiteral("Hello \u0645\u0631\u062D\u0628\u0627 \u4F60\u597D"));
-        windows.Output().captionSize->setValue(96);
-        windows.Output().SetCaptionColour(QColor(255, 220, 0));
+        windows.Output().Caption().SetSizePx(96);
+        windows.Output().Caption().SetColour(QColor(255, 220, 0));
         platform::PumpFor(200);
         shootWindow(&windows.Output(), QStringLiteral("output_caption"));
-        windows.Output().captionEdit->clear();
-        windows.Output().captionSize->setValue(0);
+        windows.Output().Caption().SetText({});
+        windows.Output().Caption().SetSizePx(0);
 
-        windows.Output().formatList->setCurrentIndex(static_cast<int>(OutputFormat::Png));
-        windows.Output().toFolderOption->setChecked(true);
-        windows.Output().folderEdit->setText(QStringLiteral(""));
+        windows.Output().FormatOptions().ChooseFormat(OutputFormat::Png);
+        windows.Output().Destination().SetToFolder(true);
+        windows.Output().Destination().SetFolder(QStringLiteral(""));
         answer_ = "notice";
-        windows.Output().startButtonClick(); // "Please select output folder!"
+        windows.Output().RunControl().PressStart(); // "Please select output folder!"
 
-        windows.Output().folderEdit->setText(QStringLiteral("/proc")); // takes no file from anyone
+        windows.Output().Destination().SetFolder(
+            QStringLiteral("/proc")); // takes no file from anyone
         answer_ = "failure";
-        windows.Output().startButtonClick(); // "n files could not be written: <path>: <reason>"
+        windows.Output()
+            .RunControl()
+            .PressStart(); // "n files could not be written: <path>: <reason>"
 
-        windows.Output().folderEdit->setText(output_);
+        windows.Output().Destination().SetFolder(output_);
         int names = 0;
         const auto midRun =
             QObject::connect(&windows.Output(), &OutputWindow::OutputNameBuilt, [&] {
                 if (++names == 8) shootWindow(&windows.Output(), QStringLiteral("output_running"));
             });
         answer_ = "finished";
-        windows.Output().startButtonClick(); // writes, then asks to open the folder
+        windows.Output().RunControl().PressStart(); // writes, then asks to open the folder
         QObject::disconnect(midRun);
         answer_ = "overwrite";
-        windows.Output().startButtonClick(); // every file exists now
-        windows.Output().closeButtonClick();
+        windows.Output().RunControl().PressStart(); // every file exists now
+        windows.Output().RunControl().PressClose();
     }
 
     // Shows the question over the output window, takes its picture and answers No or Cancel.

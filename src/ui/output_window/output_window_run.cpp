@@ -1,17 +1,8 @@
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QSlider>
 #include <algorithm>
 #include <cmath>
 
-#include "controls/zup_button.h"
 #include "core/replace_file.h"
 #include "engine/job/output_names.h"
 #include "engine/job/overwrite_prompt.h"
@@ -21,10 +12,21 @@
 #include "platform/prompts.h"
 #include "platform/running_loop.h"
 #include "platform/shell_open.h"
-#include "skin/skin.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/output_window/bmp_options_panel.h"
+#include "ui/output_window/caption_panel.h"
+#include "ui/output_window/destination_panel.h"
+#include "ui/output_window/format_options_panel.h"
+#include "ui/output_window/gif_options_panel.h"
+#include "ui/output_window/icon_options_panel.h"
+#include "ui/output_window/jpeg_options_panel.h"
 #include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
+#include "ui/output_window/run_control_panel.h"
+#include "ui/output_window/speed_order_panel.h"
+#include "ui/output_window/strip_panel.h"
+#include "ui/output_window/tga_options_panel.h"
+#include "ui/output_window/tiff_options_panel.h"
 
 namespace {
 
@@ -32,41 +34,23 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Sets GenerationBusy for a run and clears it on every way out; the start button reads "Stop"
-// meanwhile, since that is what pressing it then does.
+// Marks the run control busy for a run and clears it on every way out.
 class BusyRun {
 public:
-    BusyRun(uint8_t& busy, TZUPButton& start) : busy_(busy), start_(start) {
-        busy_ = 1;
-        start_.setPicture(skin::StopButtonStrip());
-        start_.setToolTip(QStringLiteral("Stop"));
-    }
-    ~BusyRun() {
-        busy_ = 0;
-        start_.setPicture(skin::StartButtonStrip());
-        start_.setToolTip(QStringLiteral("Start"));
-    }
+    explicit BusyRun(RunControlPanel& run) : run_(run) { run_.SetBusy(true); }
+    ~BusyRun() { run_.SetBusy(false); }
     BusyRun(const BusyRun&) = delete;
     BusyRun& operator=(const BusyRun&) = delete;
 
 private:
-    uint8_t& busy_;
-    TZUPButton& start_;
+    RunControlPanel& run_;
 };
-
-StillDepth DepthOf(bool mono, bool monoDither, bool colors16, bool colors256) {
-    if (mono) return StillDepth::Mono;
-    if (monoDither) return StillDepth::MonoDither;
-    if (colors16) return StillDepth::Colors16;
-    if (colors256) return StillDepth::Colors256;
-    return StillDepth::TrueColor;
-}
 
 } // namespace
 
 void OutputWindow::startButtonClick() {
-    if (GenerationBusy) {
-        GenerationStop = 1;
+    if (run_->Busy()) {
+        run_->AskToStop();
         return;
     }
     // The window stays usable during the run: its start and close buttons stop it.
@@ -77,16 +61,16 @@ void OutputWindow::startButtonClick() {
 }
 
 void OutputWindow::closeButtonClick() {
-    if (GenerationBusy)
-        GenerationStop = 1;
+    if (run_->Busy())
+        run_->AskToStop();
     else
         close();
 }
 
 void OutputWindow::closeEvent(QCloseEvent* event) {
     // Closing the window any other way during a run asks it to stop, as the close button does.
-    if (GenerationBusy) {
-        GenerationStop = 1;
+    if (run_->Busy()) {
+        run_->AskToStop();
         event->ignore();
         return;
     }
@@ -94,44 +78,42 @@ void OutputWindow::closeEvent(QCloseEvent* event) {
 }
 
 void OutputWindow::reject() {
-    if (GenerationBusy) {
-        GenerationStop = 1;
+    if (run_->Busy()) {
+        run_->AskToStop();
         return;
     }
     QDialog::reject();
 }
 
 OutputSettings OutputWindow::ReadOutputSettings() const {
+    const GifOptionsPanel& gif = format_->Gif();
+    const IconOptionsPanel& icon = format_->Icon();
     OutputSettings s;
-    s.Format = static_cast<OutputFormat>(std::max(formatList->currentIndex(), 0));
-    s.ToFolder = toFolderOption->isChecked();
-    s.Folder = folderEdit->text().toStdString();
-    s.GifQuality = std::max(gifQualityList->currentIndex(), 0);
-    s.Dither = DitherColor->isChecked();
-    s.Lossy =
-        kSmallerFileTolerance[std::clamp(SmallerFile->currentIndex(), 0, kSmallerFileCount - 1)];
-    s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
-    s.DelayText = delayEdit->text().toStdString();
-    s.Speed = Speed();
-    s.Order = Order();
-    s.MaxBytes = static_cast<int64_t>(std::llround(maxSizeEdit->value() * 1024 * 1024));
-    s.JpegQuality = jpeg_quality->value();
-    s.BmpDepth = DepthOf(bmp_bw->isChecked(), bmp_bw1->isChecked(), bmp_16->isChecked(),
-                         bmp_256->isChecked());
-    s.TgaDepth = DepthOf(tga_bw->isChecked(), false, false, tga_256->isChecked());
-    s.TgaRle = tga_comession->isChecked();
-    s.TiffDepth = DepthOf(TIF_BW->isChecked(), false, false, TIF_256->isChecked());
-    s.TiffCompress = static_cast<TiffCompression>(std::max(TIF_COMPRESSION->currentIndex(), 0));
-    s.IconSize = ico_size_16->isChecked() ? 16 : ico_size_64->isChecked() ? 64 : 32;
-    s.IconDepth = ico_16->isChecked()   ? IconColors::Colors16
-                  : ico_32->isChecked() ? IconColors::Colors16M
-                                        : IconColors::Colors256;
-    if (ico_tc->isChecked()) {
-        const QColor c = TransparentColour();
+    s.Format = static_cast<OutputFormat>(std::max(format_->FormatIndex(), 0));
+    s.ToFolder = destination_->ToFolder();
+    s.Folder = destination_->Folder().toStdString();
+    s.GifQuality = std::max(gif.QualityIndex(), 0);
+    s.Dither = gif.Dither();
+    s.Lossy = kSmallerFileTolerance[std::clamp(gif.SmallerFileIndex(), 0, kSmallerFileCount - 1)];
+    s.CycleTimes = std::max(strip_->CycleIndex(), 0);
+    s.DelayText = strip_->DelayText().toStdString();
+    s.Speed = speedOrder_->Speed();
+    s.Order = speedOrder_->Order();
+    s.MaxBytes = static_cast<int64_t>(std::llround(gif.MaxSizeMegabytes() * 1024 * 1024));
+    s.JpegQuality = format_->Jpeg().Quality();
+    s.BmpDepth = format_->Bmp().Depth();
+    s.TgaDepth = format_->Tga().Depth();
+    s.TgaRle = format_->Tga().Rle();
+    s.TiffDepth = format_->Tiff().Depth();
+    s.TiffCompress = static_cast<TiffCompression>(std::max(format_->Tiff().CompressionIndex(), 0));
+    s.IconSize = icon.Size();
+    s.IconDepth = icon.Depth();
+    if (icon.TransparentOn()) {
+        const QColor c = icon.TransparentColour();
         s.IconTransparent = RgbColor{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
                                      static_cast<uint8_t>(c.blue())};
     }
-    s.Caption = ReadCaption();
+    s.Caption = caption_->Read();
     return s;
 }
 
@@ -162,26 +144,12 @@ OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     }
 }
 
-bool OutputWindow::ShowProgress(const JobProgress& progress) {
-    const int maximum = static_cast<int>(std::clamp<int64_t>(progress.Maximum, 0, INT32_MAX));
-    progressGauge->setRange(0, std::max(maximum, 1));
-    progressGauge->setValue(static_cast<int>(std::clamp<int64_t>(progress.Position, 0, maximum)));
-    progressLabel->setText(output_texts::ProgressCaption(progress));
-    progressLabel->adjustSize();
-    return GenerationStop == 0;
-}
-
 void OutputWindow::GenerateOutput() {
     // The preview rests while the run uses the video source.
-    previewTimer.stop();
-    playPreviewButton->setEnabled(true);
-    stopPreviewButton->setEnabled(false);
-    GenerationStop = 0;
-    progressGauge->setRange(0, 100);
-    progressGauge->setValue(0);
-    progressLabel->setText(QStringLiteral("Current Progress :"));
-    progressLabel->adjustSize();
-    LastResult = OutputResult();
+    strip_->StopPreview();
+    run_->ClearStop();
+    run_->ResetProgress();
+    lastResult_ = OutputResult();
     TVideoSource* source = VideoSource ? VideoSource() : nullptr;
     if (!source || !ReadJobSettings) return;
 
@@ -192,26 +160,28 @@ void OutputWindow::GenerateOutput() {
     OutputCallbacks callbacks;
     callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
     callbacks.AskOverwrite = [this](const std::string& path) { return askOverwrite(path); };
-    callbacks.Progress = [this](const JobProgress& progress) { return ShowProgress(progress); };
+    callbacks.Progress = [this](const JobProgress& progress) {
+        return run_->ShowProgress(progress);
+    };
     callbacks.NameBuilt = [this](const std::string& path) { emit OutputNameBuilt(Text(path)); };
-    LastSizeSummary.clear();
+    lastSizeSummary_.clear();
     {
-        BusyRun busy(GenerationBusy, *startButton);
+        BusyRun busy(*run_);
         platform::RunningLoop running;
         if (settings.Format == OutputFormat::AnimatedGif && settings.MaxBytes > 0 && !job.TVWall) {
             const SizeLimitResult fitted = GenerateWithinSize(
-                *source, job, settings, naming, settings.MaxBytes, frameList_, noise_, callbacks);
-            LastResult = fitted.Output;
+                *source, job, settings, naming, settings.MaxBytes, FrameList(), noise_, callbacks);
+            lastResult_ = fitted.Output;
             if (fitted.Output.Outcome == OutputOutcome::Finished)
-                LastSizeSummary = Text(fitted.Summary());
+                lastSizeSummary_ = Text(fitted.Summary());
         } else {
-            LastResult =
-                ::GenerateOutput(*source, job, settings, naming, frameList_, noise_, callbacks);
+            lastResult_ =
+                ::GenerateOutput(*source, job, settings, naming, FrameList(), noise_, callbacks);
         }
     }
-    const OutputResult& result = LastResult;
+    const OutputResult& result = lastResult_;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
-        delayEdit->setText(Text(NormalizedDelayText(settings.DelayText)));
+        strip_->SetDelayText(Text(NormalizedDelayText(settings.DelayText)));
 
     // What the run returned, told as it is: a refusal, failed files (also when a stop or a
     // Cancel ended the run), then the closing question when at least one file was written.
@@ -223,39 +193,35 @@ void OutputWindow::GenerateOutput() {
     }
     if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
     // A limit nothing could meet is told; what was chosen goes with the closing question.
-    if (!LastSizeSummary.isEmpty() && result.FilesWritten == 0) {
-        showDialog(MessageKind::Notice, LastSizeSummary);
+    if (!lastSizeSummary_.isEmpty() && result.FilesWritten == 0) {
+        showDialog(MessageKind::Notice, lastSizeSummary_);
         return;
     }
     if (const std::string damage = result.DamageSummary(); !damage.empty())
         showDialog(MessageKind::Notice, Text(damage));
     if (!result.OfferOpenFolder()) return;
-    if (!LastSizeSummary.isEmpty()) progressLabel->setText(LastSizeSummary);
-    progressLabel->adjustSize();
+    if (!lastSizeSummary_.isEmpty()) run_->SetProgressCaption(lastSizeSummary_);
     if (showDialog(MessageKind::Question, QString::fromLatin1(output_texts::kFinishedQuestion)) ==
         MessageAnswer::Ok)
         platform::OpenPath(Text(platform::FolderOf(result.LastOutputPath)));
 }
 
 void OutputWindow::LoadSettingsFile() {
-    const StoredSettings stored = ReadSettingsFile(LocateSettingsFile(ExeFolder).ReadPath);
-    folderEdit->setText(Text(stored.OutputDir));
-    if (stored.ToFolder())
-        toFolderOption->setChecked(true);
-    else
-        originalFolderOption->setChecked(true);
-    formatList->setCurrentIndex(stored.OutputFormat);
-    SmallerFile->setCurrentIndex(stored.SmallerFile);
+    const StoredSettings stored = ReadSettingsFile(LocateSettingsFile(settingsFolder_).ReadPath);
+    destination_->SetFolder(Text(stored.OutputDir));
+    destination_->SetToFolder(stored.ToFolder());
+    format_->SetFormatIndex(stored.OutputFormat);
+    format_->Gif().SetSmallerFileIndex(stored.SmallerFile);
 }
 
 void OutputWindow::SaveSettingsFile() {
     StoredSettings stored;
-    stored.OutputDir = folderEdit->text().toStdString();
-    stored.OutputOption.assign(1, originalFolderOption->isChecked() ? '0' : '1');
-    stored.OutputFormat = formatList->currentIndex();
-    stored.SmallerFile = std::max(SmallerFile->currentIndex(), 0);
+    stored.OutputDir = destination_->Folder().toStdString();
+    stored.OutputOption.assign(1, destination_->ToFolder() ? '1' : '0');
+    stored.OutputFormat = format_->FormatIndex();
+    stored.SmallerFile = std::max(format_->Gif().SmallerFileIndex(), 0);
     try {
-        WriteSettingsFile(LocateSettingsFile(ExeFolder).WritePath, stored);
+        WriteSettingsFile(LocateSettingsFile(settingsFolder_).WritePath, stored);
     } catch (const FileError& error) {
         showDialog(MessageKind::Notice, QString::fromUtf8(error.what()));
     }

@@ -64,7 +64,7 @@ void ProgressWindow::showEvent(QShowEvent* event) {
 void ProgressWindow::FormActivate() {
     if (extracting_ || !isVisible()) return;
     ExtractCancelled = 0;
-    if (Output) Output->previewTimer.stop();
+    if (Output) Output->PausePreview();
     LastResult = ExtractionResult();
     if (VideoSource && FrameList) {
         ExtractionCallbacks callbacks;

@@ -32,10 +32,16 @@
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
+#include "ui/output_window/destination_panel.h"
+#include "ui/output_window/format_options_panel.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/gif_options_panel.h"
 #include "ui/output_window/output_texts.h"
+#include "ui/output_window/run_control_panel.h"
+#include "ui/output_window/strip_panel.h"
 
 namespace fs = std::filesystem;
+using skin::FrameEdit;
 using Answer = ConversionPrompts::Answer;
 
 namespace {
@@ -52,7 +58,7 @@ class ConversionFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         CreateWindows();
-        outputWindow->ExeFolder = folder.path().string() + "/";
+        outputWindow->SetSettingsFolder(folder.path().string() + "/");
         mainWindow->show();
     }
     void TearDown() override { DestroyWindows(); }
@@ -71,12 +77,12 @@ protected:
     std::string Output(const std::string& tail) const { return folder.file(kClipBase + tail); }
     // Sets the output window's format and, when given, "To Folder " with that folder.
     static void Choose(OutputFormat format, std::optional<QString> toFolder = {}) {
-        outputWindow->formatList->setCurrentIndex(static_cast<int>(format));
+        outputWindow->FormatOptions().ChooseFormat(format);
         if (!toFolder) {
-            outputWindow->originalFolderOption->setChecked(true);
+            outputWindow->Destination().SetToFolder(false);
         } else {
-            outputWindow->toFolderOption->setChecked(true);
-            outputWindow->folderEdit->setText(*toFolder);
+            outputWindow->Destination().SetToFolder(true);
+            outputWindow->Destination().SetFolder(*toFolder);
         }
     }
     static TFrameList& Frames() { return mainWindow->FrameList; }
@@ -98,32 +104,33 @@ TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
         EXPECT_EQ(Frames().FirstSelected, 25);
         EXPECT_EQ(Frames().SelectedCount, 16);
         EXPECT_GT(Frames().LastIndex, Frames().LastSelected);
-        EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 16 frames.");
-        EXPECT_EQ(outputWindow->frameStrip->width(), 1600);
+        EXPECT_EQ(outputWindow->Strip().CountCaption(), "Total 16 frames.");
+        EXPECT_EQ(outputWindow->Strip().Strip()->width(), 1600);
         // 160 right of the main window and 50 above it, but never above the screen's top.
         EXPECT_EQ(outputWindow->x(), mainWindow->x() + 160);
         EXPECT_EQ(outputWindow->y(),
                   std::max(mainWindow->y() - 50, mainWindow->screen()->availableGeometry().top()));
-        EXPECT_TRUE(outputWindow->previewTimer.isActive());
-        EXPECT_FALSE(outputWindow->playPreviewButton->isEnabled());
-        EXPECT_TRUE(outputWindow->stopPreviewButton->isEnabled());
-        EXPECT_EQ(outputWindow->CycleTimes->currentIndex(), 0);
+        EXPECT_TRUE(outputWindow->Strip().PreviewPlaying());
+        EXPECT_FALSE(outputWindow->Strip().PlayButton()->isEnabled());
+        EXPECT_TRUE(outputWindow->Strip().StopButton()->isEnabled());
+        EXPECT_EQ(outputWindow->Strip().CycleIndex(), 0);
 
         // The preview steps over the first selected entry, then shows the next ones.
-        outputWindow->Preview.Rewind();
-        outputWindow->previewTimerTick();
-        EXPECT_EQ(outputWindow->framePreview->Shown(), ThumbnailImage(Frames()[26].Thumbnail));
+        outputWindow->Strip().RewindPreview();
+        outputWindow->Strip().TickPreview();
+        EXPECT_EQ(outputWindow->Strip().FramePreview()->Shown(),
+                  ThumbnailImage(Frames()[26].Thumbnail));
 
         // An edit at the end scrolls the strip to its end and keeps the preview running.
-        outputWindow->removeTenEndFramesButtonClick();
+        outputWindow->Strip().Edit(FrameEdit::RemoveTenEnd);
         EXPECT_EQ(Frames().SelectedCount, 6);
-        EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 6 frames.");
-        EXPECT_EQ(outputWindow->frameStrip->width(), 600);
-        EXPECT_EQ(outputWindow->Preview.Position, 0);
-        EXPECT_TRUE(outputWindow->previewTimer.isActive());
-        outputWindow->addTenStartFramesButtonClick(); // ten more from the lead-in reserve
+        EXPECT_EQ(outputWindow->Strip().CountCaption(), "Total 6 frames.");
+        EXPECT_EQ(outputWindow->Strip().Strip()->width(), 600);
+        EXPECT_EQ(outputWindow->Strip().PreviewPosition(), 0);
+        EXPECT_TRUE(outputWindow->Strip().PreviewPlaying());
+        outputWindow->Strip().Edit(FrameEdit::AddTenFront); // ten more from the lead-in reserve
         EXPECT_EQ(Frames().FirstSelected, 15);
-        EXPECT_EQ(outputWindow->stripScroll->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(outputWindow->Strip().StripScroll()->horizontalScrollBar()->value(), 0);
     };
     mainWindow->RUN_BUTTONClick();
     EXPECT_TRUE(checked);
@@ -135,16 +142,15 @@ TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
 TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     Open("h264_300.mp4", 6, 8, 5); // 11 frames
     prompts.OnOutputWindow = [&] {
-        outputWindow->removeEndFrameButtonClick(); // 10 frames
+        outputWindow->Strip().Edit(FrameEdit::RemoveOneEnd); // 10 frames
         Choose(OutputFormat::AnimatedGif);
-        outputWindow->delayEdit->setText(QStringLiteral("0.25"));
-        outputWindow->CycleTimes->setCurrentIndex(2); // "2 Times"
-        outputWindow->CycleTimesSelect();
-        EXPECT_EQ(outputWindow->LoopCount, 1);
+        outputWindow->Strip().SetDelayText(QStringLiteral("0.25"));
+        outputWindow->Strip().ChooseCycles(2); // "2 Times"
+        EXPECT_EQ(outputWindow->Strip().LoopCount(), 1);
         prompts.Answers = {Answer::Ok}; // open the folder
-        outputWindow->startButtonClick();
-        EXPECT_FALSE(outputWindow->previewTimer.isActive()); // the run stops the preview
-        EXPECT_TRUE(outputWindow->playPreviewButton->isEnabled());
+        outputWindow->RunControl().PressStart();
+        EXPECT_FALSE(outputWindow->Strip().PreviewPlaying()); // the run stops the preview
+        EXPECT_TRUE(outputWindow->Strip().PlayButton()->isEnabled());
     };
     mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
@@ -171,12 +177,12 @@ TEST_F(ConversionFlow, AtMostKeepsTheAnimationUnderItsLimit) {
     Open("h264_300.mp4", 0, 4, 10); // 41 frames of 320 x 240
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::AnimatedGif);
-        outputWindow->maxSizeEdit->setValue(0.1);
+        outputWindow->FormatOptions().Gif().SetMaxSizeMegabytes(0.1);
         EXPECT_EQ(outputWindow->ReadOutputSettings().MaxBytes, 104858);
         prompts.Answers = {Answer::Cancel}; // do not open the folder
-        outputWindow->startButtonClick();
-        EXPECT_EQ(outputWindow->progressLabel->text().indexOf("102 KB limit: "), 0)
-            << outputWindow->progressLabel->text().toStdString();
+        outputWindow->RunControl().PressStart();
+        EXPECT_EQ(outputWindow->RunControl().ProgressCaption().indexOf("102 KB limit: "), 0)
+            << outputWindow->RunControl().ProgressCaption().toStdString();
     };
     mainWindow->RUN_BUTTONClick();
     const std::string gif = Output(".gif");
@@ -194,13 +200,13 @@ TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
     QString captionAtQuestion;
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::AnimatedGif);
-        outputWindow->gifQualityList->setCurrentIndex(1); // "Windows 256 Colors"
-        outputWindow->startButtonClick();
-        EXPECT_NE(outputWindow->progressLabel->text(), "Current Progress :");
+        outputWindow->FormatOptions().Gif().SetQualityIndex(1); // "Windows 256 Colors"
+        outputWindow->RunControl().PressStart();
+        EXPECT_NE(outputWindow->RunControl().ProgressCaption(), "Current Progress :");
         const auto atName = QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
-            captionAtQuestion = outputWindow->progressLabel->text();
+            captionAtQuestion = outputWindow->RunControl().ProgressCaption();
         });
-        outputWindow->startButtonClick(); // the file exists: the question, answered No
+        outputWindow->RunControl().PressStart(); // the file exists: the question, answered No
         QObject::disconnect(atName);
     };
     mainWindow->RUN_BUTTONClick();
@@ -214,7 +220,7 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
     const std::string first = folder.file("out/" + kClipBase + "00.png");
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png, out);
-        outputWindow->startButtonClick();
+        outputWindow->RunControl().PressStart();
         ASSERT_EQ(imaging_test::Identify(first), "PNG 320 240 PseudoClass sRGB");
         EXPECT_TRUE(fs::exists(folder.file("out/" + kClipBase + "10.png")));
         EXPECT_FALSE(fs::exists(folder.file("out/" + kClipBase + "11.png")));
@@ -225,7 +231,7 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
         const auto before = fs::last_write_time(folder.file("out/" + kClipBase + "05.png"));
         prompts.Dialogs.clear();
         prompts.Answers = {Answer::No, Answer::YesAll};
-        outputWindow->startButtonClick();
+        outputWindow->RunControl().PressStart();
         EXPECT_EQ(ReadText(first), "kept");
         EXPECT_NE(fs::last_write_time(folder.file("out/" + kClipBase + "05.png")), before);
     };
@@ -249,7 +255,7 @@ TEST_F(ConversionFlow, TvWallIsOnePictureOfTheGrid) {
     mainWindow->space_info->setValue(4);
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png);
-        outputWindow->startButtonClick();
+        outputWindow->RunControl().PressStart();
     };
     mainWindow->RUN_BUTTONClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
@@ -264,8 +270,8 @@ TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"start button", [] { outputWindow->startButtonClick(); }},
-        {"close button", [] { outputWindow->closeButtonClick(); }},
+        {"start button", [] { outputWindow->RunControl().PressStart(); }},
+        {"close button", [] { outputWindow->RunControl().PressClose(); }},
         {"Escape",
          [] {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -285,11 +291,11 @@ TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
                 QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, [&] {
                     if (++names == 3) c.stop();
                 });
-            outputWindow->startButtonClick();
+            outputWindow->RunControl().PressStart();
             QObject::disconnect(stopAtThird);
             EXPECT_TRUE(outputWindow->isVisible());
-            EXPECT_EQ(outputWindow->LastResult.Outcome, OutputOutcome::Stopped);
-            EXPECT_FALSE(outputWindow->GenerationBusy);
+            EXPECT_EQ(outputWindow->LastResult().Outcome, OutputOutcome::Stopped);
+            EXPECT_FALSE(outputWindow->Running());
         };
         mainWindow->RUN_BUTTONClick();
         EXPECT_TRUE(prompts.OutputWindowClosed);
@@ -328,12 +334,12 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
         for (const Case& c : cases) {
             prompts.Dialogs.clear();
             Choose(c.format, c.folder);
-            outputWindow->startButtonClick();
+            outputWindow->RunControl().PressStart();
             ASSERT_EQ(prompts.Dialogs.size(), 1u) << c.expected.toStdString();
             EXPECT_EQ(prompts.Dialogs[0].mode, 1);
             EXPECT_TRUE(prompts.Dialogs[0].message.startsWith(c.expected))
                 << prompts.Dialogs[0].message.toStdString();
-            EXPECT_FALSE(outputWindow->GenerationBusy);
+            EXPECT_FALSE(outputWindow->Running());
         }
     };
     mainWindow->RUN_BUTTONClick();
@@ -357,10 +363,10 @@ TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
         Choose(OutputFormat::Png, QString::fromStdString(blocked));
         int names = 0;
         QObject::connect(outputWindow, &OutputWindow::OutputNameBuilt, outputWindow, [&] {
-            if (++names == 3) outputWindow->closeButtonClick();
+            if (++names == 3) outputWindow->RunControl().PressClose();
         });
-        outputWindow->startButtonClick();
-        EXPECT_EQ(outputWindow->LastResult.Outcome, OutputOutcome::Stopped);
+        outputWindow->RunControl().PressStart();
+        EXPECT_EQ(outputWindow->LastResult().Outcome, OutputOutcome::Stopped);
     };
     mainWindow->RUN_BUTTONClick();
     const auto failures = prompts.DialogsOfMode(1);
@@ -419,7 +425,7 @@ TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
         };
         prompts.OnOutputWindow = [&] {
             Choose(OutputFormat::Jpeg);
-            outputWindow->startButtonClick();
+            outputWindow->RunControl().PressStart();
         };
         mainWindow->RUN_BUTTONClick();
         EXPECT_GE(mainWindow->videoProbe->FramePtsUs(), shownPts);
@@ -460,9 +466,9 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
         checked = true;
         // Not the range's start either: the very picture it showed.
         EXPECT_EQ(mainWindow->display->picture(), shown) << "while open";
-        outputWindow->previewTimerTick(); // the output window's own preview ticks
+        outputWindow->Strip().TickPreview(); // the output window's own preview ticks
         Choose(OutputFormat::Png);
-        outputWindow->startButtonClick();
+        outputWindow->RunControl().PressStart();
         EXPECT_EQ(mainWindow->display->picture(), shown) << "after writing";
     };
     mainWindow->RUN_BUTTONClick();

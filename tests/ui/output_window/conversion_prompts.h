@@ -15,6 +15,7 @@
 #include "controls/hint_label.h"
 #include "platform/prompts.h"
 #include "support/converter_windows.h"
+#include "ui/output_window/run_control_panel.h"
 
 // Answers every prompt of a conversion the way a test scripts it, and records what was asked.
 // The progress window runs as it is; the output window runs its script from inside its modal
@@ -57,7 +58,7 @@ public:
         if (&dialog == outputWindow) {
             QTimer::singleShot(0, outputWindow, [this] {
                 if (OnOutputWindow) OnOutputWindow();
-                outputWindow->closeButtonClick();
+                outputWindow->RunControl().PressClose();
                 OutputWindowClosed = !outputWindow->isVisible();
             });
             // A window that refuses to close would hang the test: end it and say so.

@@ -24,10 +24,20 @@
 #include "conversion_prompts.h"
 #include "engine/job/output_settings.h"
 #include "imaging_test_support.h"
+#include "ui/output_window/caption_panel.h"
+#include "ui/output_window/destination_panel.h"
+#include "ui/output_window/format_options_panel.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/gif_options_panel.h"
+#include "ui/output_window/icon_options_panel.h"
+#include "ui/output_window/jpeg_options_panel.h"
 #include "ui/output_window/output_texts.h"
+#include "ui/output_window/run_control_panel.h"
+#include "ui/output_window/speed_order_panel.h"
+#include "ui/output_window/strip_panel.h"
 
 namespace fs = std::filesystem;
+using skin::FrameEdit;
 
 namespace {
 
@@ -35,7 +45,7 @@ class OutputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CreateWindows();
-        outputWindow->ExeFolder = folder.path().string() + "/";
+        outputWindow->SetSettingsFolder(folder.path().string() + "/");
     }
     void TearDown() override { DestroyWindows(); }
 
@@ -68,9 +78,8 @@ protected:
         return shown;
     }
     static bool AdviceShown() {
-        return outputWindow->adviceLabelTop->isVisible() &&
-               outputWindow->adviceLabelMiddle->isVisible() &&
-               outputWindow->adviceLabelBottom->isVisible();
+        const auto lines = outputWindow->RunControl().AdviceLines();
+        return std::all_of(lines.begin(), lines.end(), [](QLabel* l) { return l->isVisible(); });
     }
 
     imaging_test::TempDir folder;
@@ -80,82 +89,90 @@ protected:
 
 TEST_F(OutputWindowTest, ControlsSitWhereTheLayoutPutsThem) {
     outputWindow->show();
+    const StripPanel& strip = outputWindow->Strip();
+    const RunControlPanel& run = outputWindow->RunControl();
+    const FormatOptionsPanel& format = outputWindow->FormatOptions();
     struct Case {
         QWidget* control;
         QRect at;
     };
     const Case cases[] = {
-        {outputWindow->folderEdit, {111, 376, 282, 19}},
-        {outputWindow->openfolderbutton, {400, 376, 20, 20}},
-        {outputWindow->formatList, {112, 422, 281, 20}},
-        {outputWindow->progressGauge, {14, 538, 321, 15}},
-        {outputWindow->startButton, {354, 522, 84, 84}},
-        {outputWindow->closeButton, {398, 0, 45, 19}},
-        {outputWindow->stripScroll, {14, 178, 427, 95}},
-        {outputWindow->framePreview, {178, 71, 100, 75}},
-        {outputWindow->addStartFrameButton, {40, 78, 39, 28}},
-        {outputWindow->addTenStartFramesButton, {92, 78, 39, 28}},
-        {outputWindow->removeStartFrameButton, {40, 111, 39, 28}},
-        {outputWindow->removeTenStartFramesButton, {92, 111, 39, 28}},
-        {outputWindow->addEndFrameButton, {324, 78, 39, 28}},
-        {outputWindow->addTenEndFramesButton, {376, 78, 39, 28}},
-        {outputWindow->removeEndFrameButton, {324, 111, 39, 28}},
-        {outputWindow->removeTenEndFramesButton, {376, 111, 39, 28}},
-        {outputWindow->playPreviewButton, {366, 287, 29, 28}},
-        {outputWindow->stopPreviewButton, {401, 287, 29, 28}},
-        {outputWindow->delayList, {104, 291, 81, 21}},
-        {outputWindow->delayEdit, {106, 293, 59, 17}},
+        {outputWindow->Destination().FolderEdit(), {111, 376, 282, 19}},
+        {outputWindow->Destination().FolderButton(), {400, 376, 20, 20}},
+        {format.FormatList(), {112, 422, 281, 20}},
+        {run.Gauge(), {14, 538, 321, 15}},
+        {run.StartButton(), {354, 522, 84, 84}},
+        {run.CloseButton(), {398, 0, 45, 19}},
+        {strip.StripScroll(), {14, 178, 427, 95}},
+        {strip.FramePreview(), {178, 71, 100, 75}},
+        {strip.EditButton(FrameEdit::AddOneFront), {40, 78, 39, 28}},
+        {strip.EditButton(FrameEdit::AddTenFront), {92, 78, 39, 28}},
+        {strip.EditButton(FrameEdit::RemoveOneFront), {40, 111, 39, 28}},
+        {strip.EditButton(FrameEdit::RemoveTenFront), {92, 111, 39, 28}},
+        {strip.EditButton(FrameEdit::AddOneEnd), {324, 78, 39, 28}},
+        {strip.EditButton(FrameEdit::AddTenEnd), {376, 78, 39, 28}},
+        {strip.EditButton(FrameEdit::RemoveOneEnd), {324, 111, 39, 28}},
+        {strip.EditButton(FrameEdit::RemoveTenEnd), {376, 111, 39, 28}},
+        {strip.PlayButton(), {366, 287, 29, 28}},
+        {strip.StopButton(), {401, 287, 29, 28}},
+        {strip.DelayList(), {104, 291, 81, 21}},
+        {strip.DelayEdit(), {106, 293, 59, 17}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.control->geometry(), c.at) << c.control->metaObject()->className();
-    const std::pair<QLabel*, const char*> captions[] = {
-        {outputWindow->destinationLabel, "Destination Folder :"},
-        {outputWindow->formatLabel, "Output Format :"},
-        {outputWindow->fileFormatLabel, "File Format "},
-        {outputWindow->progressLabel, "Current Progress :"},
-        {outputWindow->delayLabel, "Speed (Sec.):"},
-        {outputWindow->cycleLabel, "Cycle:"},
-        {outputWindow->adviceLabelTop,
+    // The fixed captions, each on a label of the window's own.
+    QStringList shown;
+    for (const QLabel* label : outputWindow->findChildren<QLabel*>()) shown << label->text();
+    for (const char* text : {"Destination Folder :", "Output Format :", "File Format "})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(text))) << text;
+    const std::pair<QString, const char*> captions[] = {
+        {run.ProgressCaption(), "Current Progress :"},
+        {strip.DelayCaption()->text(), "Speed (Sec.):"},
+        {strip.CycleCaption()->text(), "Cycle:"},
+        {run.AdviceLines()[0]->text(),
          "Output progress may take up to 100 seconds. If you want to get faster"},
-        {outputWindow->adviceLabelMiddle,
+        {run.AdviceLines()[1]->text(),
          "speed and smaller file size, you can select \"Windows 256 Colors\" or "},
-        {outputWindow->adviceLabelBottom,
+        {run.AdviceLines()[2]->text(),
          "\"Netscape 216 Colors\", but the quality is lower than \"Best Quality\"."},
-        {outputWindow->frameCountLabel, "Total 0 frames."},
+        {strip.CountCaption(), "Total 0 frames."},
     };
-    for (auto [label, text] : captions) EXPECT_EQ(label->text(), QString::fromLatin1(text));
+    for (auto [text, expected] : captions) EXPECT_EQ(text, QString::fromLatin1(expected));
     // The advice stays clear of the start button, and each caption of the animation row of the
     // list it names.
-    for (QLabel* advice : {outputWindow->adviceLabelTop, outputWindow->adviceLabelMiddle,
-                           outputWindow->adviceLabelBottom})
-        EXPECT_LT(advice->geometry().right(), outputWindow->startButton->x());
+    for (QLabel* advice : run.AdviceLines())
+        EXPECT_LT(advice->geometry().right(), run.StartButton()->x());
     for (auto [caption, list] :
-         {std::pair<QLabel*, QWidget*>{outputWindow->delayLabel, outputWindow->delayList},
-          {outputWindow->cycleLabel, outputWindow->CycleTimes}}) {
+         {std::pair<QLabel*, QWidget*>{strip.DelayCaption(), strip.DelayList()},
+          {strip.CycleCaption(), strip.CycleList()}}) {
         EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
         EXPECT_LT(caption->geometry().right(), list->x()) << caption->text().toStdString();
     }
-    EXPECT_EQ(outputWindow->toFolderOption->text(), "To Folder ");
-    EXPECT_EQ(outputWindow->gifQualityList->itemText(3), "GrayScale ");
-    EXPECT_EQ(outputWindow->delayEdit->text(), "0.1");
-    EXPECT_EQ(outputWindow->delayList->currentText(), "0.1 Sec.");
-    EXPECT_EQ(outputWindow->CycleTimes->currentText(), "Always cycling");
-    EXPECT_EQ(outputWindow->jpeg_quality->value(), 80);
-    EXPECT_TRUE(outputWindow->bmp_24->isChecked() && outputWindow->tga_24->isChecked() &&
-                outputWindow->TIF_24->isChecked() && outputWindow->ico_size_32->isChecked() &&
-                outputWindow->ico_256->isChecked() && outputWindow->DitherColor->isChecked());
-    EXPECT_FALSE(outputWindow->progressGauge->isTextVisible());
+    EXPECT_EQ(outputWindow->Destination().ToFolderOption()->text(), "To Folder ");
+    EXPECT_EQ(format.Gif().QualityList()->itemText(3), "GrayScale ");
+    EXPECT_EQ(strip.DelayText(), "0.1");
+    EXPECT_EQ(strip.DelayList()->currentText(), "0.1 Sec.");
+    EXPECT_EQ(strip.CycleList()->currentText(), "Always cycling");
+    EXPECT_EQ(format.Jpeg().Quality(), 80);
+    const OutputSettings s = outputWindow->ReadOutputSettings();
+    EXPECT_EQ(s.BmpDepth, StillDepth::TrueColor);
+    EXPECT_EQ(s.TgaDepth, StillDepth::TrueColor);
+    EXPECT_EQ(s.TiffDepth, StillDepth::TrueColor);
+    EXPECT_EQ(s.IconSize, 32);
+    EXPECT_EQ(s.IconDepth, IconColors::Colors256);
+    EXPECT_TRUE(s.Dither);
+    EXPECT_FALSE(run.Gauge()->isTextVisible());
 }
 
 TEST_F(OutputWindowTest, FirstShowingWithoutSettingsFile) {
     outputWindow->show();
-    EXPECT_TRUE(outputWindow->originalFolderOption->isChecked());
-    EXPECT_TRUE(outputWindow->folderEdit->text().isEmpty());
-    EXPECT_FALSE(outputWindow->folderEdit->isEnabled());
-    EXPECT_FALSE(outputWindow->openfolderbutton->isEnabled());
-    EXPECT_EQ(outputWindow->formatList->currentIndex(), 0);
-    EXPECT_EQ(ShownGroup(), outputWindow->gif_setup);
-    EXPECT_EQ(outputWindow->gif_setup->pos(), QPoint(120, 445));
+    EXPECT_TRUE(!outputWindow->Destination().ToFolder());
+    EXPECT_TRUE(outputWindow->Destination().Folder().isEmpty());
+    EXPECT_FALSE(outputWindow->Destination().FolderEdit()->isEnabled());
+    EXPECT_FALSE(outputWindow->Destination().FolderButton()->isEnabled());
+    EXPECT_EQ(outputWindow->FormatOptions().FormatIndex(), 0);
+    EXPECT_EQ(ShownGroup(), outputWindow->FormatOptions().Gif().Group());
+    EXPECT_EQ(outputWindow->FormatOptions().Gif().Group()->pos(), QPoint(120, 445));
     EXPECT_TRUE(AdviceShown());
 }
 
@@ -164,44 +181,48 @@ TEST_F(OutputWindowTest, StoredSettingsChooseFolderAndFormatAtEachShowing) {
         "[Setup]\r\nOutputDir=/srv/my clips\\gif, old\r\nOutputOption=1\r\nOutputFormat=2\r\n"
         "SmallerFile=3\r\n");
     outputWindow->show();
-    EXPECT_EQ(outputWindow->SmallerFile->currentIndex(), 3);
+    EXPECT_EQ(outputWindow->FormatOptions().Gif().SmallerFileIndex(), 3);
     EXPECT_EQ(outputWindow->ReadOutputSettings().Lossy, 16);
     // The palette per frame came last, so the stored quality indexes keep their meaning.
-    ASSERT_EQ(outputWindow->gifQualityList->count(), 8);
-    EXPECT_EQ(outputWindow->gifQualityList->itemText(0), "Best Quality (slowest)");
-    EXPECT_EQ(outputWindow->gifQualityList->itemText(7), "Best, Palette per Frame");
-    EXPECT_TRUE(outputWindow->toFolderOption->isChecked());
-    EXPECT_TRUE(outputWindow->folderEdit->isEnabled());
-    EXPECT_EQ(outputWindow->folderEdit->text(), "/srv/my clips\\gif, old");
-    EXPECT_EQ(outputWindow->originalFolderOption->palette().color(QPalette::WindowText),
-              QColor(158, 158, 158));
-    EXPECT_EQ(ShownGroup(), outputWindow->jpeg_setup);
+    ASSERT_EQ(outputWindow->FormatOptions().Gif().QualityList()->count(), 8);
+    EXPECT_EQ(outputWindow->FormatOptions().Gif().QualityList()->itemText(0),
+              "Best Quality (slowest)");
+    EXPECT_EQ(outputWindow->FormatOptions().Gif().QualityList()->itemText(7),
+              "Best, Palette per Frame");
+    EXPECT_TRUE(outputWindow->Destination().ToFolder());
+    EXPECT_TRUE(outputWindow->Destination().FolderEdit()->isEnabled());
+    EXPECT_EQ(outputWindow->Destination().Folder(), "/srv/my clips\\gif, old");
+    EXPECT_EQ(
+        outputWindow->Destination().OriginalFolderOption()->palette().color(QPalette::WindowText),
+        QColor(158, 158, 158));
+    EXPECT_EQ(ShownGroup(), outputWindow->FormatOptions().Jpeg().Group());
     EXPECT_FALSE(AdviceShown());
-    EXPECT_EQ(outputWindow->jpegQualityLabel->text(), "Quality : 80");
-    outputWindow->jpeg_quality->setValue(55);
-    EXPECT_EQ(outputWindow->jpegQualityLabel->text(), "Quality : 55");
+    EXPECT_EQ(outputWindow->FormatOptions().Jpeg().QualityCaption(), "Quality : 80");
+    outputWindow->FormatOptions().Jpeg().SetQuality(55);
+    EXPECT_EQ(outputWindow->FormatOptions().Jpeg().QualityCaption(), "Quality : 55");
 
     // Changed and closed without a run: the next showing reads the file again.
-    outputWindow->formatList->setCurrentIndex(6); // "PaintBrush (*.pcx)": no group, no advice
+    outputWindow->FormatOptions().SetFormatIndex(6); // "PaintBrush (*.pcx)": no group, no advice
     EXPECT_EQ(ShownGroup(), nullptr);
     EXPECT_FALSE(AdviceShown());
-    outputWindow->originalFolderOption->setChecked(true);
-    EXPECT_FALSE(outputWindow->folderEdit->isEnabled());
-    outputWindow->closeButtonClick();
+    outputWindow->Destination().SetToFolder(false);
+    EXPECT_FALSE(outputWindow->Destination().FolderEdit()->isEnabled());
+    outputWindow->RunControl().PressClose();
     EXPECT_FALSE(outputWindow->isVisible());
     outputWindow->show();
-    EXPECT_EQ(outputWindow->formatList->currentIndex(), 2);
-    EXPECT_TRUE(outputWindow->toFolderOption->isChecked());
-    EXPECT_EQ(outputWindow->jpeg_quality->value(), 55); // not stored: the control keeps it
+    EXPECT_EQ(outputWindow->FormatOptions().FormatIndex(), 2);
+    EXPECT_TRUE(outputWindow->Destination().ToFolder());
+    // Not stored: the control keeps it.
+    EXPECT_EQ(outputWindow->FormatOptions().Jpeg().Quality(), 55);
 }
 
 TEST_F(OutputWindowTest, StartSavesTheSettingsEvenWhenTheRunEndsAtOnce) {
     WriteSettings("[Other]\r\nKeep=me\r\n");
     outputWindow->show();
-    outputWindow->toFolderOption->setChecked(true);
-    outputWindow->formatList->setCurrentIndex(7);
-    outputWindow->SmallerFile->setCurrentIndex(2);
-    outputWindow->startButtonClick();
+    outputWindow->Destination().SetToFolder(true);
+    outputWindow->FormatOptions().SetFormatIndex(7);
+    outputWindow->FormatOptions().Gif().SetSmallerFileIndex(2);
+    outputWindow->RunControl().PressStart();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 1);
     EXPECT_EQ(prompts.Dialogs[0].message, "          Please select output folder!");
@@ -214,38 +235,38 @@ TEST_F(OutputWindowTest, StartSavesTheSettingsEvenWhenTheRunEndsAtOnce) {
 
     // "Original Image Folder" with no frames: nothing to write, and the user is told.
     prompts.Dialogs.clear();
-    outputWindow->originalFolderOption->setChecked(true);
-    outputWindow->startButtonClick();
+    outputWindow->Destination().SetToFolder(false);
+    outputWindow->RunControl().PressStart();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].message, QString::fromLatin1(output_texts::kNothingSelected));
     EXPECT_NE(SettingsText().find("OutputOption=0"), std::string::npos);
-    EXPECT_FALSE(outputWindow->GenerationBusy);
+    EXPECT_FALSE(outputWindow->Running());
 }
 
 TEST_F(OutputWindowTest, FolderBrowserAndColourDialog) {
     outputWindow->show();
-    outputWindow->toFolderOption->setChecked(true);
-    outputWindow->folderEdit->setText(QStringLiteral("/kept"));
-    outputWindow->openfolderbuttonClick(); // cancelled
-    EXPECT_EQ(outputWindow->folderEdit->text(), "/kept");
+    outputWindow->Destination().SetToFolder(true);
+    outputWindow->Destination().SetFolder(QStringLiteral("/kept"));
+    outputWindow->Destination().ChooseFolder(); // cancelled
+    EXPECT_EQ(outputWindow->Destination().Folder(), "/kept");
     prompts.Folder = QStringLiteral("/home/me/Pictures/été");
-    outputWindow->openfolderbuttonClick();
-    EXPECT_EQ(outputWindow->folderEdit->text(), "/home/me/Pictures/été");
+    outputWindow->Destination().ChooseFolder();
+    EXPECT_EQ(outputWindow->Destination().Folder(), "/home/me/Pictures/été");
 
-    outputWindow->formatList->setCurrentIndex(8);
-    QTest::mouseClick(outputWindow->transparentSwatch,
+    outputWindow->FormatOptions().SetFormatIndex(8);
+    QTest::mouseClick(outputWindow->FormatOptions().Icon().TransparentSwatch(),
                       Qt::LeftButton); // "TranspColor " unchecked: nothing
     EXPECT_TRUE(prompts.ColourStarts.empty());
-    outputWindow->ico_tc->setChecked(true);
+    outputWindow->FormatOptions().Icon().SetTransparentOn(true);
     prompts.Colour = QColor(10, 200, 30);
-    QTest::mouseClick(outputWindow->transparentSwatch, Qt::LeftButton);
-    EXPECT_EQ(outputWindow->TransparentColour(), QColor(10, 200, 30));
+    QTest::mouseClick(outputWindow->FormatOptions().Icon().TransparentSwatch(), Qt::LeftButton);
+    EXPECT_EQ(outputWindow->FormatOptions().Icon().TransparentColour(), QColor(10, 200, 30));
     // The dialog starts from the swatch, and Cancel keeps it.
     prompts.Colour.reset();
-    QTest::mouseClick(outputWindow->transparentSwatch, Qt::LeftButton);
+    QTest::mouseClick(outputWindow->FormatOptions().Icon().TransparentSwatch(), Qt::LeftButton);
     ASSERT_EQ(prompts.ColourStarts.size(), 2u);
     EXPECT_EQ(prompts.ColourStarts[1], QColor(10, 200, 30));
-    EXPECT_EQ(outputWindow->TransparentColour(), QColor(10, 200, 30));
+    EXPECT_EQ(outputWindow->FormatOptions().Icon().TransparentColour(), QColor(10, 200, 30));
     const OutputSettings s = outputWindow->ReadOutputSettings();
     ASSERT_TRUE(s.IconTransparent.has_value());
     EXPECT_EQ(*s.IconTransparent, (RgbColor{10, 200, 30}));
@@ -255,13 +276,15 @@ TEST_F(OutputWindowTest, FolderBrowserAndColourDialog) {
 // preview shows the text over the thumbnail at once, where the position puts it.
 TEST_F(OutputWindowTest, CaptionRowReachesTheSettingsAndThePreview) {
     outputWindow->show();
-    EXPECT_LT(outputWindow->captionEdit->geometry().bottom(), outputWindow->stripScroll->y());
-    EXPECT_GT(outputWindow->captionEdit->y(), outputWindow->framePreview->geometry().bottom());
+    EXPECT_LT(outputWindow->Caption().TextEdit()->geometry().bottom(),
+              outputWindow->Strip().StripScroll()->y());
+    EXPECT_GT(outputWindow->Caption().TextEdit()->y(),
+              outputWindow->Strip().FramePreview()->geometry().bottom());
     MakeStrip(3, 0, 2); // black thumbnails
-    outputWindow->previewTimerTick();
+    outputWindow->Strip().TickPreview();
     // Bright pixels in the preview's upper and lower halves.
     auto brightRows = [] {
-        const QImage& shown = outputWindow->framePreview->Shown();
+        const QImage& shown = outputWindow->Strip().FramePreview()->Shown();
         std::pair<int, int> counts{0, 0};
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
@@ -271,31 +294,31 @@ TEST_F(OutputWindowTest, CaptionRowReachesTheSettingsAndThePreview) {
     };
     EXPECT_EQ(brightRows(), std::make_pair(0, 0));
 
-    outputWindow->captionEdit->setText(QStringLiteral("Hi \u0645\u0631\u062D\u0628\u0627"));
+    outputWindow->Caption().SetText(QStringLiteral("Hi \u0645\u0631\u062D\u0628\u0627"));
     auto [top, bottom] = brightRows();
     EXPECT_EQ(top, 0);
     EXPECT_GT(bottom, 20);
-    outputWindow->captionPosition->setCurrentIndex(1);
+    outputWindow->Caption().SetPosition(CaptionPosition::Top);
     std::tie(top, bottom) = brightRows();
     EXPECT_GT(top, 20);
     EXPECT_EQ(bottom, 0);
 
     prompts.Colour = QColor(255, 0, 0);
-    QTest::mouseClick(outputWindow->captionColourButton, Qt::LeftButton);
+    QTest::mouseClick(outputWindow->Caption().ColourButton(), Qt::LeftButton);
     ASSERT_EQ(prompts.ColourStarts.size(), 1u);
     EXPECT_EQ(prompts.ColourStarts[0], QColor(Qt::white));
-    outputWindow->captionSize->setValue(24);
+    outputWindow->Caption().SetSizePx(24);
     const OutputSettings s = outputWindow->ReadOutputSettings();
     EXPECT_EQ(s.Caption, (CaptionStyle{"Hi \u0645\u0631\u062D\u0628\u0627", 24,
                                        CaptionPosition::Top, RgbColor{255, 0, 0}}));
-    const QImage& shown = outputWindow->framePreview->Shown();
+    const QImage& shown = outputWindow->Strip().FramePreview()->Shown();
     int red = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
             red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 60;
     EXPECT_GT(red, 5);
 
-    outputWindow->captionEdit->clear();
+    outputWindow->Caption().SetText({});
     EXPECT_EQ(brightRows(), std::make_pair(0, 0));
     EXPECT_TRUE(outputWindow->ReadOutputSettings().Caption.Text.empty());
 }
@@ -303,12 +326,12 @@ TEST_F(OutputWindowTest, CaptionRowReachesTheSettingsAndThePreview) {
 TEST_F(OutputWindowTest, StripPaintsOnlyTheVisibleThumbnails) {
     MakeStrip(5000, 0, 4999);
     outputWindow->show();
-    EXPECT_EQ(outputWindow->frameStrip->width(), 500000);
-    outputWindow->stripScroll->horizontalScrollBar()->setValue(250050);
-    outputWindow->stripScroll->viewport()->grab();
-    EXPECT_LE(outputWindow->frameStrip->LastPaintedCount(), 6);
+    EXPECT_EQ(outputWindow->Strip().Strip()->width(), 500000);
+    outputWindow->Strip().StripScroll()->horizontalScrollBar()->setValue(250050);
+    outputWindow->Strip().StripScroll()->viewport()->grab();
+    EXPECT_LE(outputWindow->Strip().Strip()->LastPaintedCount(), 6);
     // The cell at the left edge shows the entry that belongs there.
-    const QImage shown = outputWindow->stripScroll->viewport()->grab().toImage();
+    const QImage shown = outputWindow->Strip().StripScroll()->viewport()->grab().toImage();
     EXPECT_EQ(qGray(shown.pixel(60, 30)), 2501 % 256);
 }
 
@@ -316,36 +339,36 @@ TEST_F(OutputWindowTest, SelectionEditsRefreshTheStripAndRestoreThePreview) {
     MakeStrip(30, 0, 29);
     outputWindow->show();
     // At the very start of the video there is nothing to add in front.
-    outputWindow->addStartFrameButtonClick();
+    outputWindow->Strip().Edit(FrameEdit::AddOneFront);
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 1);
     EXPECT_EQ(prompts.Dialogs[0].message,
               "You can not keep adding frames. If you want to add more "
               "frames, \nplease back to main interface to set time length.");
     EXPECT_TRUE(prompts.Messages.isEmpty());
-    outputWindow->removeTenStartFramesButtonClick(); // 30 -> 20
-    EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 20 frames.");
-    EXPECT_EQ(outputWindow->frameStrip->width(), 2000);
+    outputWindow->Strip().Edit(FrameEdit::RemoveTenFront); // 30 -> 20
+    EXPECT_EQ(outputWindow->Strip().CountCaption(), "Total 20 frames.");
+    EXPECT_EQ(outputWindow->Strip().Strip()->width(), 2000);
 
     // A stopped preview stays stopped after an edit, a running one runs on.
     for (bool running : {false, true}) {
         if (running)
-            outputWindow->playPreviewButtonClick();
+            outputWindow->Strip().PlayPreview();
         else
-            outputWindow->stopPreviewButtonClick();
-        outputWindow->removeTenEndFramesButtonClick();
-        EXPECT_EQ(outputWindow->previewTimer.isActive(), running);
-        EXPECT_EQ(outputWindow->stripScroll->horizontalScrollBar()->value(),
-                  outputWindow->stripScroll->horizontalScrollBar()->maximum());
+            outputWindow->Strip().StopPreview();
+        outputWindow->Strip().Edit(FrameEdit::RemoveTenEnd);
+        EXPECT_EQ(outputWindow->Strip().PreviewPlaying(), running);
+        EXPECT_EQ(outputWindow->Strip().StripScroll()->horizontalScrollBar()->value(),
+                  outputWindow->Strip().StripScroll()->horizontalScrollBar()->maximum());
     }
     // Two frames are the least; the count says so.
     mainWindow->FrameList.SetSelection(10, 11);
     prompts.Dialogs.clear();
-    outputWindow->removeStartFrameButtonClick();
+    outputWindow->Strip().Edit(FrameEdit::RemoveOneFront);
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].message,
               QStringLiteral("You can not delete the last two frames."));
-    EXPECT_EQ(outputWindow->frameCountLabel->text(), "Total 2 frames.");
+    EXPECT_EQ(outputWindow->Strip().CountCaption(), "Total 2 frames.");
 }
 
 TEST_F(OutputWindowTest, DelayPresetsTypingAndThePreviewTick) {
@@ -355,47 +378,45 @@ TEST_F(OutputWindowTest, DelayPresetsTypingAndThePreviewTick) {
         const char* text;
     };
     for (Preset p : {Preset{0, "0"}, Preset{3, "0.5"}, Preset{7, "5"}, Preset{1, "0.05"}}) {
-        outputWindow->delayList->setCurrentIndex(p.index);
-        outputWindow->delayListSelect();
-        EXPECT_EQ(outputWindow->delayEdit->text(), p.text);
-        EXPECT_EQ(outputWindow->delayEdit->selectedText(), p.text);
+        outputWindow->Strip().ChooseDelayPreset(p.index);
+        EXPECT_EQ(outputWindow->Strip().DelayText(), p.text);
+        EXPECT_EQ(outputWindow->Strip().DelayEdit()->selectedText(), p.text);
     }
     // Choosing a GIF quality copies the preset too.
-    outputWindow->delayEdit->setText(QStringLiteral("3"));
-    emit outputWindow->gifQualityList->activated(1);
-    EXPECT_EQ(outputWindow->delayEdit->text(), "0.05");
+    outputWindow->Strip().SetDelayText(QStringLiteral("3"));
+    emit outputWindow->FormatOptions().Gif().QualityList()->activated(1);
+    EXPECT_EQ(outputWindow->Strip().DelayText(), "0.05");
 
     // Only digits and "." type in, whatever the desktop's language.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    outputWindow->delayEdit->clear();
-    QTest::keyClicks(outputWindow->delayEdit, QStringLiteral("1a,.5 s"));
+    outputWindow->Strip().DelayEdit()->clear();
+    QTest::keyClicks(outputWindow->Strip().DelayEdit(), QStringLiteral("1a,.5 s"));
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(outputWindow->delayEdit->text(), "1.5");
-    EXPECT_EQ(outputWindow->previewTimer.interval(), 1500);
-    outputWindow->delayEdit->setText(QStringLiteral("0"));
-    EXPECT_EQ(outputWindow->previewTimer.interval(), 30);
-    outputWindow->delayEdit->setText(QStringLiteral("1000")); // more than a GIF frame holds
-    EXPECT_EQ(outputWindow->delayEdit->text(), "655.35");
+    EXPECT_EQ(outputWindow->Strip().DelayText(), "1.5");
+    EXPECT_EQ(outputWindow->Strip().PreviewInterval(), 1500);
+    outputWindow->Strip().SetDelayText(QStringLiteral("0"));
+    EXPECT_EQ(outputWindow->Strip().PreviewInterval(), 30);
+    outputWindow->Strip().SetDelayText(QStringLiteral("1000")); // more than a GIF frame holds
+    EXPECT_EQ(outputWindow->Strip().DelayText(), "655.35");
 }
 
 TEST_F(OutputWindowTest, FiniteCyclesStopThePreview) {
     MakeStrip(5, 0, 4);
     outputWindow->show();
-    outputWindow->CycleTimes->setCurrentIndex(2); // "2 Times"
-    outputWindow->CycleTimesSelect();
+    outputWindow->Strip().ChooseCycles(2); // "2 Times"
     std::vector<int> shown;
-    outputWindow->Preview.Rewind();
-    for (int tick = 0; tick < 10 && outputWindow->previewTimer.isActive(); ++tick) {
-        const QImage before = outputWindow->framePreview->Shown();
-        outputWindow->previewTimerTick();
-        shown.push_back(outputWindow->framePreview->Shown() == before
+    outputWindow->Strip().RewindPreview();
+    for (int tick = 0; tick < 10 && outputWindow->Strip().PreviewPlaying(); ++tick) {
+        const QImage before = outputWindow->Strip().FramePreview()->Shown();
+        outputWindow->Strip().TickPreview();
+        shown.push_back(outputWindow->Strip().FramePreview()->Shown() == before
                             ? -1
-                            : qGray(outputWindow->framePreview->Shown().pixel(50, 40)));
+                            : qGray(outputWindow->Strip().FramePreview()->Shown().pixel(50, 40)));
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, -1, 1, 2, 3, 4, -1}));
-    EXPECT_FALSE(outputWindow->previewTimer.isActive());
-    EXPECT_TRUE(outputWindow->playPreviewButton->isEnabled());
-    EXPECT_FALSE(outputWindow->stopPreviewButton->isEnabled());
+    EXPECT_FALSE(outputWindow->Strip().PreviewPlaying());
+    EXPECT_TRUE(outputWindow->Strip().PlayButton()->isEnabled());
+    EXPECT_FALSE(outputWindow->Strip().StopButton()->isEnabled());
 }
 
 // The speed list and the two order buttons reach the run's settings and the preview, which
@@ -407,42 +428,40 @@ TEST_F(OutputWindowTest, SpeedAndOrderReachTheRunAndThePreview) {
     auto pass = [] {
         std::vector<int> shown;
         for (int tick = 0; tick < 12; ++tick) {
-            outputWindow->previewTimerTick();
-            if (outputWindow->Preview.Position == 0) {
+            outputWindow->Strip().TickPreview();
+            if (outputWindow->Strip().PreviewPosition() == 0) {
                 shown.push_back(-1);
                 break;
             }
-            shown.push_back(qGray(outputWindow->framePreview->Shown().pixel(50, 40)));
+            shown.push_back(qGray(outputWindow->Strip().FramePreview()->Shown().pixel(50, 40)));
         }
         return shown;
     };
-    EXPECT_EQ(outputWindow->speedList->currentText(), "1 x");
+    EXPECT_EQ(outputWindow->SpeedOrder().SpeedText(), "1 x");
     EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Forward);
 
-    outputWindow->reverseButton->click();
+    outputWindow->SpeedOrder().ReverseButton()->click();
     EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Reverse);
     EXPECT_EQ(pass(), (std::vector<int>{5, 4, 3, 2, 1, -1}));
 
-    outputWindow->boomerangButton->click(); // the other goes off
-    EXPECT_FALSE(outputWindow->reverseButton->isChecked());
+    outputWindow->SpeedOrder().BoomerangButton()->click(); // the other goes off
+    EXPECT_FALSE(outputWindow->SpeedOrder().ReverseButton()->isChecked());
     EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Boomerang);
     EXPECT_EQ(pass(), (std::vector<int>{1, 2, 3, 4, 5, 4, 3, 2, -1}));
 
     // Four times as fast: 0.1 s becomes 2 hundredths; 0.05 s would fall below, so every
     // second frame is kept instead.
-    outputWindow->speedList->setCurrentIndex(8);
-    emit outputWindow->speedList->activated(8);
+    outputWindow->SpeedOrder().ChooseSpeed(8);
     EXPECT_EQ(outputWindow->ReadOutputSettings().Speed, 4);
-    EXPECT_EQ(outputWindow->previewTimer.interval(), 20);
-    outputWindow->delayEdit->setText(QStringLiteral("0.05"));
-    EXPECT_EQ(outputWindow->previewTimer.interval(), 20);
+    EXPECT_EQ(outputWindow->Strip().PreviewInterval(), 20);
+    outputWindow->Strip().SetDelayText(QStringLiteral("0.05"));
+    EXPECT_EQ(outputWindow->Strip().PreviewInterval(), 20);
     EXPECT_EQ(pass(), (std::vector<int>{1, 3, 5, 3, -1}));
 
-    outputWindow->boomerangButton->click();
+    outputWindow->SpeedOrder().BoomerangButton()->click();
     EXPECT_EQ(outputWindow->ReadOutputSettings().Order, FrameOrder::Forward);
-    outputWindow->speedList->setCurrentIndex(1);
-    emit outputWindow->speedList->activated(1);
-    EXPECT_EQ(outputWindow->previewTimer.interval(), 100);
+    outputWindow->SpeedOrder().ChooseSpeed(1);
+    EXPECT_EQ(outputWindow->Strip().PreviewInterval(), 100);
 }
 
 } // namespace
@@ -452,12 +471,15 @@ namespace {
 // Tab walks the window top to bottom: the delay and cycle row under the strip, then the
 // destination, the format and the format's settings.
 TEST_F(OutputWindowTest, TabFollowsReadingOrder) {
-    const std::vector<QWidget*> expected = {
-        outputWindow->delayEdit,      outputWindow->delayList,
-        outputWindow->CycleTimes,     outputWindow->originalFolderOption,
-        outputWindow->toFolderOption, outputWindow->folderEdit,
-        outputWindow->formatList,     outputWindow->gifQualityList,
-        outputWindow->DitherColor};
+    const std::vector<QWidget*> expected = {outputWindow->Strip().DelayEdit(),
+                                            outputWindow->Strip().DelayList(),
+                                            outputWindow->Strip().CycleList(),
+                                            outputWindow->Destination().OriginalFolderOption(),
+                                            outputWindow->Destination().ToFolderOption(),
+                                            outputWindow->Destination().FolderEdit(),
+                                            outputWindow->FormatOptions().FormatList(),
+                                            outputWindow->FormatOptions().Gif().QualityList(),
+                                            outputWindow->FormatOptions().Gif().DitherBox()};
     std::vector<QWidget*> walked;
     QWidget* w = expected.front();
     do {
