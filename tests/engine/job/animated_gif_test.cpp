@@ -128,7 +128,7 @@ TEST(AnimatedGifBytes, NoLoopingAndNoDelayKeepTheirBytes) {
         const std::vector<uint8_t> bytes = ReadBytes(path);
         const DecodedGif decoded = DecodeGif(bytes);
         ASSERT_EQ(decoded.error, "");
-        EXPECT_EQ(decoded.version, "87a");
+        EXPECT_EQ(decoded.version, "GIF87a");
         EXPECT_EQ(Fnv1a(bytes), 0xed7baa1913cf9944ull);
     }
 }
