@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,56 @@ namespace {
 int PaletteSize(const OutputSettings& settings) {
     const int most = settings.Lossy > 0 ? 255 : 256;
     return settings.Colors > 0 ? std::min(settings.Colors, most) : most;
+}
+
+// The optimised document as the writer takes it: the screen, the tables and the looping block.
+// The document holds no other extension than frame 0's looping block and each frame's
+// graphic control block, in that order; anything else would not be written.
+TGIFStreamSettings StreamOf(const TGIFImage& document) {
+    TGIFStreamSettings s;
+    s.Width = document.Width();
+    s.Height = document.Height();
+    s.GlobalPalette = document.Header.ColorMap.ExportPalette();
+    s.GlobalSorted = document.Header.ColorMap.Sorted;
+    s.TableBits = document.BitsPerPixel();
+    s.BackgroundIndex = document.Header.BackgroundColorIndex;
+    s.AspectRatio = document.Header.AspectRatio;
+    s.Gif89a = document.Version() == gv89a;
+    for (int i = 0; i < document.Count(); ++i) {
+        const TGIFSubImage& frame = document.Images(i);
+        for (int k = 0; k < frame.Extensions.Count(); ++k) {
+            const TGIFExtension* extension = frame.Extensions[k];
+            const auto* loop = dynamic_cast<const TGIFAppExtNSLoop*>(extension);
+            if (loop && i == 0 && k == 0 && loop->BufferSize == 0)
+                s.LoopCount = loop->Loops;
+            else if (extension != frame.GraphicControl)
+                throw std::logic_error("the animation has a block its writer does not place");
+        }
+    }
+    return s;
+}
+
+// Takes the frame's pixels out of the document, with its palette and how it is shown.
+GifFrame TakeFrame(TGIFSubImage& frame) {
+    GifFrame f;
+    f.image.Width = frame.Width();
+    f.image.Height = frame.Height();
+    f.image.Pixels = std::move(frame.Pixels);
+    f.image.Palette = frame.ColorMap.ExportPalette();
+    f.settings.Left = frame.Left();
+    f.settings.Top = frame.Top();
+    f.settings.Interlaced = frame.Interlaced();
+    f.settings.SortedPalette = frame.ColorMap.Sorted;
+    const TGIFGraphicControlExtension* control = frame.GraphicControl;
+    f.settings.GraphicControl = control != nullptr;
+    if (control) {
+        f.settings.DelayCs = control->Delay();
+        f.settings.Disposal = control->Disposal();
+        f.settings.UserInput = control->UserInput();
+        f.settings.Transparent = control->Transparent();
+        f.settings.TransparentIndex = control->TransparentColorIndex();
+    }
+    return f;
 }
 
 } // namespace
@@ -269,13 +320,20 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
         KeepWithinTolerance(document_, settings_.Lossy);
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
-        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-            return report(JobStage::Saving, stage == psStarting ? 0
-                                            : stage == psEnding ? 100
-                                                                : percent);
-        };
-        SaveGifReplacing(document_, path, settings_.Threads, settings_.MaxBytes);
         document_.OnProgress = nullptr;
+        const TGIFStreamSettings stream = StreamOf(document_);
+        try {
+            WriteGifReplacing(
+                path, stream, document_.Count(),
+                [this](int index) { return TakeFrame(document_.Images(index)); }, settings_.Threads,
+                [&](int percent) { return report(JobStage::Saving, percent); }, settings_.MaxBytes);
+        } catch (const std::bad_alloc&) {
+            // Written on one thread, a lack of memory has always been the encoder's error.
+            if (OrderedTasks<std::string>::ThreadCount(settings_.Threads) > 1 &&
+                document_.Count() > 1)
+                throw;
+            throw GIFException(sGIFOutOfMemory);
+        }
         return;
     }
     if (chooser_) chooser_->Finish();
@@ -287,22 +345,18 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
     if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
     if (colors_) colors_->Build();
     reportOrStop(JobStage::Optimizing, 100);
-    document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        return report(JobStage::Saving, stage == psStarting ? 0
-                                        : stage == psEnding ? 100
-                                                            : percent);
-    };
-    FramePixelSource pixels;
-    pixels.load = [this](int index) {
-        TGIFSubImage& frame = document_.Images(index);
-        spool_->Get(static_cast<size_t>(index), frame.Pixels);
-        if (colors_) colors_->Remap(frame);
-    };
-    pixels.unload = [this](int index) {
-        std::vector<uint8_t>().swap(document_.Images(index).Pixels);
-    };
-    SaveGifReplacing(document_, path, settings_.Threads, pixels, settings_.MaxBytes);
-    document_.OnProgress = nullptr;
+    // Each frame's pixels come back from the spool, take the merged table's indices, and leave
+    // with the frame as it is written.
+    WriteGifReplacing(
+        path, StreamOf(document_), document_.Count(),
+        [this](int index) {
+            TGIFSubImage& frame = document_.Images(index);
+            spool_->Get(static_cast<size_t>(index), frame.Pixels);
+            if (colors_) colors_->Remap(frame);
+            return TakeFrame(frame);
+        },
+        settings_.Threads, [&](int percent) { return report(JobStage::Saving, percent); },
+        settings_.MaxBytes);
 }
 
 int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames) {
