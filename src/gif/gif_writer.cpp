@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "gif/gif_exception.h"
+#include "gif/gif_image.h"
 #include "gif/gif_stream.h"
 #include "gif/lzw_encoder.h"
 
@@ -107,4 +109,51 @@ void TGIFFrameWriter::Put(const std::string& encoded) {
 
 void TGIFFrameWriter::Finish() {
     WriteByte(out_, 0x3B);
+}
+
+TGIFStreamSettings StreamSettingsOf(const TGIFImage& document) {
+    TGIFStreamSettings s;
+    s.Width = document.Width();
+    s.Height = document.Height();
+    s.GlobalPalette = document.Header.ColorMap.ExportPalette();
+    s.GlobalSorted = document.Header.ColorMap.Sorted;
+    s.TableBits = document.BitsPerPixel();
+    s.BackgroundIndex = document.Header.BackgroundColorIndex;
+    s.AspectRatio = document.Header.AspectRatio;
+    s.Gif89a = document.Version() == gv89a;
+    for (int i = 0; i < document.Count(); ++i) {
+        const TGIFSubImage& frame = document.Images(i);
+        for (int k = 0; k < frame.Extensions.Count(); ++k) {
+            const TGIFExtension* extension = frame.Extensions[k];
+            const auto* loop = dynamic_cast<const TGIFAppExtNSLoop*>(extension);
+            if (loop && i == 0 && k == 0 && loop->BufferSize == 0)
+                s.LoopCount = loop->Loops;
+            else if (extension != frame.GraphicControl)
+                throw std::logic_error("the document has a block the frame writer does not place");
+        }
+    }
+    return s;
+}
+
+TGIFFrame TakeFrame(TGIFSubImage& frame) {
+    TGIFFrame f;
+    f.Image.Width = frame.Width();
+    f.Image.Height = frame.Height();
+    f.Image.Pixels = std::move(frame.Pixels);
+    f.Image.Palette = frame.ColorMap.ExportPalette();
+    f.Settings.Left = frame.Left();
+    f.Settings.Top = frame.Top();
+    // The document writes a frame with a table of its own without interlacing.
+    f.Settings.Interlaced = frame.Interlaced() && frame.ColorMap.Empty();
+    f.Settings.SortedPalette = frame.ColorMap.Sorted;
+    const TGIFGraphicControlExtension* control = frame.GraphicControl;
+    f.Settings.GraphicControl = control != nullptr;
+    if (control) {
+        f.Settings.DelayCs = control->Delay();
+        f.Settings.Disposal = control->Disposal();
+        f.Settings.UserInput = control->UserInput();
+        f.Settings.Transparent = control->Transparent();
+        f.Settings.TransparentIndex = control->TransparentColorIndex();
+    }
+    return f;
 }

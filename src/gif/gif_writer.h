@@ -40,6 +40,12 @@ struct TGIFFrameSettings {
     bool SortedPalette = false; // the frame's own palette is ordered by decreasing use
 };
 
+// One frame as the writer takes it.
+struct TGIFFrame {
+    TIndexedFrame Image;
+    TGIFFrameSettings Settings;
+};
+
 // Writes a GIF stream from indexed frames: the header (screen, global table, looping block),
 // then each frame (graphic control block, descriptor, its own table when its palette is not
 // empty, LZW image data), then the trailer. A frame without pixels writes its graphic control
@@ -58,6 +64,7 @@ public:
     void Add(const TIndexedFrame& frame, const TGIFFrameSettings& settings) {
         Put(Encode(frame, settings));
     }
+    std::string Encode(const TGIFFrame& frame) const { return Encode(frame.Image, frame.Settings); }
     // The trailer.
     void Finish();
 
@@ -65,3 +72,14 @@ private:
     std::ostream& out_;
     TGIFStreamSettings settings_;
 };
+
+class TGIFImage;
+class TGIFSubImage;
+
+// A document as the writer takes it, for documents whose only extensions are frame 0's looping
+// block (first, without a buffer size) and each frame's graphic control block; any other fails
+// with std::logic_error rather than be left out. Written this way, the document's bytes are
+// those of its own SaveToStream.
+TGIFStreamSettings StreamSettingsOf(const TGIFImage& document);
+// Takes the frame's pixels out of the document, with its palette and how it is shown.
+TGIFFrame TakeFrame(TGIFSubImage& frame);

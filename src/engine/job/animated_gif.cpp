@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -82,56 +81,6 @@ namespace {
 int PaletteSize(const OutputSettings& settings) {
     const int most = settings.Lossy > 0 ? 255 : 256;
     return settings.Colors > 0 ? std::min(settings.Colors, most) : most;
-}
-
-// The optimised document as the writer takes it: the screen, the tables and the looping block.
-// The document holds no other extension than frame 0's looping block and each frame's
-// graphic control block, in that order; anything else would not be written.
-TGIFStreamSettings StreamOf(const TGIFImage& document) {
-    TGIFStreamSettings s;
-    s.Width = document.Width();
-    s.Height = document.Height();
-    s.GlobalPalette = document.Header.ColorMap.ExportPalette();
-    s.GlobalSorted = document.Header.ColorMap.Sorted;
-    s.TableBits = document.BitsPerPixel();
-    s.BackgroundIndex = document.Header.BackgroundColorIndex;
-    s.AspectRatio = document.Header.AspectRatio;
-    s.Gif89a = document.Version() == gv89a;
-    for (int i = 0; i < document.Count(); ++i) {
-        const TGIFSubImage& frame = document.Images(i);
-        for (int k = 0; k < frame.Extensions.Count(); ++k) {
-            const TGIFExtension* extension = frame.Extensions[k];
-            const auto* loop = dynamic_cast<const TGIFAppExtNSLoop*>(extension);
-            if (loop && i == 0 && k == 0 && loop->BufferSize == 0)
-                s.LoopCount = loop->Loops;
-            else if (extension != frame.GraphicControl)
-                throw std::logic_error("the animation has a block its writer does not place");
-        }
-    }
-    return s;
-}
-
-// Takes the frame's pixels out of the document, with its palette and how it is shown.
-GifFrame TakeFrame(TGIFSubImage& frame) {
-    GifFrame f;
-    f.image.Width = frame.Width();
-    f.image.Height = frame.Height();
-    f.image.Pixels = std::move(frame.Pixels);
-    f.image.Palette = frame.ColorMap.ExportPalette();
-    f.settings.Left = frame.Left();
-    f.settings.Top = frame.Top();
-    f.settings.Interlaced = frame.Interlaced();
-    f.settings.SortedPalette = frame.ColorMap.Sorted;
-    const TGIFGraphicControlExtension* control = frame.GraphicControl;
-    f.settings.GraphicControl = control != nullptr;
-    if (control) {
-        f.settings.DelayCs = control->Delay();
-        f.settings.Disposal = control->Disposal();
-        f.settings.UserInput = control->UserInput();
-        f.settings.Transparent = control->Transparent();
-        f.settings.TransparentIndex = control->TransparentColorIndex();
-    }
-    return f;
 }
 
 } // namespace
@@ -321,7 +270,7 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
         document_.OnProgress = nullptr;
-        const TGIFStreamSettings stream = StreamOf(document_);
+        const TGIFStreamSettings stream = StreamSettingsOf(document_);
         try {
             WriteGifReplacing(
                 path, stream, document_.Count(),
@@ -348,7 +297,7 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
     // Each frame's pixels come back from the spool, take the merged table's indices, and leave
     // with the frame as it is written.
     WriteGifReplacing(
-        path, StreamOf(document_), document_.Count(),
+        path, StreamSettingsOf(document_), document_.Count(),
         [this](int index) {
             TGIFSubImage& frame = document_.Images(index);
             spool_->Get(static_cast<size_t>(index), frame.Pixels);

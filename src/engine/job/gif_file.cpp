@@ -8,7 +8,7 @@
 #include "gif/gif_exception.h"
 
 void WriteGifReplacing(const std::string& path, const TGIFStreamSettings& stream, int count,
-                       const std::function<GifFrame(int index)>& frame, int threads,
+                       const std::function<TGIFFrame(int index)>& frame, int threads,
                        const std::function<bool(int percent)>& progress, int64_t maxBytes) {
     auto report = [&](int percent) { return !progress || progress(percent); };
     WriteFileReplacing(path, [&](ReplaceFile& file) {
@@ -25,8 +25,8 @@ void WriteGifReplacing(const std::string& path, const TGIFStreamSettings& stream
                 if (!report(done * 100 / count)) throw OperationStopped();
             });
             for (int i = 0; i < count; ++i) {
-                frames.Submit([&writer, next = std::make_shared<GifFrame>(frame(i))] {
-                    return writer.Encode(next->image, next->settings);
+                frames.Submit([&writer, next = std::make_shared<TGIFFrame>(frame(i))] {
+                    return writer.Encode(*next);
                 });
             }
             frames.Finish();

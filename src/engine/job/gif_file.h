@@ -8,12 +8,6 @@
 #include "gif/gif_writer.h"
 #include "gif/quantize_frame.h"
 
-// One frame as the writer takes it.
-struct GifFrame {
-    TIndexedFrame image;
-    TGIFFrameSettings settings;
-};
-
 // Writes a GIF of `count` frames beside its target and renames it over the target once every
 // byte is out: a failed or stopped write keeps an existing file as it was. frame(i) is asked
 // for each frame in order on the calling thread and may drop the frame's pixels from wherever
@@ -23,7 +17,7 @@ struct GifFrame {
 // frames fails with "Unsupported GIF version". With maxBytes above 0 a file that comes out
 // larger is not renamed: GifTooLarge says by how much.
 void WriteGifReplacing(const std::string& path, const TGIFStreamSettings& stream, int count,
-                       const std::function<GifFrame(int index)>& frame, int threads,
+                       const std::function<TGIFFrame(int index)>& frame, int threads,
                        const std::function<bool(int percent)>& progress, int64_t maxBytes = 0);
 
 // A save that came out above its byte limit: the target is left as it was.
