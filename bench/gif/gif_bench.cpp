@@ -1,7 +1,8 @@
 // GIF encoder against giflib, side by side in one run:
 //   1. LZW: 100 frames of 640 x 360 indices per set, ours (TLZWEncoder) vs giflib's EGifPutLine.
 //   2. ReduceColors per frame of the noisy clip, in milliseconds, and the quantising step.
-//   3. A whole file of 100 indexed frames through the frame writer, and giflib's the same.
+//   3. A whole file of 100 indexed frames through the frame writer, beside giflib writing
+//      the same frames (its file has no graphic control or looping blocks).
 // The clips are made with the ffmpeg tool into the temporary folder (nothing large is kept in
 // the tree). Arguments: "lzw", "reduce" or "write" runs one part only.
 #include <algorithm>

@@ -60,11 +60,12 @@ Bytes WithDocument(TGIFImage& document) {
 // makes of real frames. Written from indices and settings, each gives the document's bytes.
 TEST(FrameWriter, WritesWhatTheDocumentWrites) {
     std::vector<std::pair<const char*, std::function<void(TGIFImage&)>>> documents = {
-        {"own tables, no extensions",
+        {"own tables, no extensions, one marked interlaced",
          [](TGIFImage& d) {
              d.AddFrame(Pattern(30, 20, 0));
              d.ReductionKind = rkWindows20;
              d.AddFrame(Pattern(30, 20, 1));
+             d.Images(1).SetInterlaced(true); // not written so with a table of its own
          }},
         {"sorted own table, two colours",
          [](TGIFImage& d) {
