@@ -1,8 +1,10 @@
 // GIF encoder against giflib, side by side in one run:
 //   1. LZW: 100 frames of 640 x 360 indices per set, ours (TLZWEncoder) vs giflib's EGifPutLine.
-//   2. ReduceColors per frame of the noisy clip, in milliseconds.
+//   2. ReduceColors per frame of the noisy clip, in milliseconds, and the quantising step.
+//   3. A whole file of 100 indexed frames through the frame writer, beside giflib writing
+//      the same frames (its file has no graphic control or looping blocks).
 // The clips are made with the ffmpeg tool into the temporary folder (nothing large is kept in
-// the tree). Arguments: "lzw" or "reduce" runs one part only.
+// the tree). Arguments: "lzw", "reduce" or "write" runs one part only.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,10 @@
 
 #include <gif_lib.h>
 
+#include "gif/gif_image.h"
+#include "gif/gif_writer.h"
 #include "gif/lzw_encoder.h"
+#include "gif/quantize_frame.h"
 #include "gif/reduce_colors.h"
 
 namespace {
@@ -200,6 +205,53 @@ int main(int argc, char** argv) {
             else
                 std::printf("%-34s %8.2f ms\n", c.name, ms);
         }
+        // The quantising step alone against a frame built in a throwaway document, as the
+        // animation reduced its frames before that step existed.
+        const double step = BestSeconds(3, [&] {
+            for (const Bitmap& frame : noisy)
+                QuantizeFrame(frame, rkNetscape216, dkFloydSteinberg, 8);
+        });
+        const double document = BestSeconds(3, [&] {
+            for (const Bitmap& frame : noisy) {
+                TGIFImage scratch;
+                scratch.DitherKind = dkFloydSteinberg;
+                scratch.AddFrame(frame);
+            }
+        });
+        std::printf("%-34s %8.2f ms  (a throwaway document: %.2f ms)\n", "QuantizeFrame, 216 + F-S",
+                    step * 1000 / kFrames, document * 1000 / kFrames);
+    }
+    if (only.empty() || only == "write") {
+        // The whole file: header, graphic control block and image data per frame.
+        std::printf("\nWriting 100 indexed frames as one file, single core, CPU time (ms)\n");
+        const IndexedSet set = Reduce("noisy, Floyd-Steinberg", noisy, dkFloydSteinberg);
+        std::vector<TIndexedFrame> frames;
+        for (const auto& pixels : set.frames)
+            frames.push_back(TIndexedFrame{kWidth, kHeight, pixels, {}});
+        size_t ourBytes = 0, giflibBytes = 0;
+        double ours = 1e30, giflib = 1e30;
+        for (int round = 0; round < 5; ++round) {
+            ours = std::min(ours, BestSeconds(1, [&] {
+                                VectorBuf buf;
+                                buf.data.reserve(32 << 20);
+                                std::ostream out(&buf);
+                                TGIFStreamSettings screen;
+                                screen.Width = kWidth;
+                                screen.Height = kHeight;
+                                screen.GlobalPalette.resize(256);
+                                screen.LoopCount = 0;
+                                TGIFFrameWriter writer(out, screen);
+                                writer.Start();
+                                TGIFFrameSettings shown;
+                                shown.DelayCs = 10;
+                                for (const TIndexedFrame& frame : frames) writer.Add(frame, shown);
+                                writer.Finish();
+                                ourBytes = buf.data.size();
+                            }));
+            giflib = std::min(giflib, BestSeconds(1, [&] { giflibBytes = GiflibCompress(set); }));
+        }
+        std::printf("%-28s %10.1f ms %10.1f ms (giflib) %12zu %12zu\n", set.name.c_str(),
+                    ours * 1000, giflib * 1000, ourBytes, giflibBytes);
     }
     return 0;
 }

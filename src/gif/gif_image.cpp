@@ -87,6 +87,12 @@ int TGIFImage::AddFrame(const Bitmap& bitmap) {
     return AddFrame(std::move(frame));
 }
 
+int TGIFImage::AddFrame(TIndexedFrame indexed) {
+    auto frame = std::make_unique<TGIFSubImage>(this);
+    frame->Assign(std::move(indexed));
+    return AddFrame(std::move(frame));
+}
+
 int TGIFImage::AddFrame(std::unique_ptr<TGIFSubImage> frame) {
     if (!frame) throw GIFException(sGIFUnsupportedClass);
     if (frame->Image() != this) {

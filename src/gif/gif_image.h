@@ -15,6 +15,7 @@
 #include "gif/gif_item.h"
 #include "gif/gif_kinds.h"
 #include "gif/gif_list.h"
+#include "gif/quantize_frame.h"
 
 class TGIFSubImage;
 
@@ -118,6 +119,8 @@ public:
     void Clear();
     // Builds the frame from a bitmap, reducing its colours with the document's settings.
     void Assign(const Bitmap& bitmap);
+    // Builds the frame from pixels whose colours are already reduced: no progress, no bitmap.
+    void Assign(TIndexedFrame frame);
 
     // 89a when the local map is sorted or the frame has an extension.
     TGIFVersion Version() const override;
@@ -131,7 +134,6 @@ private:
     friend class TGIFImage;
     // Reallocates the pixels on a new size, then grows the screen to contain the frame.
     void BoundsChanged(bool sizeChanged);
-    void ImportBitmap(const Bitmap& bitmap);
 
     TImageDescriptor descriptor_;
 };
@@ -172,6 +174,8 @@ public:
     // Builds a frame from the bitmap and appends it; returns its index. On failure nothing is
     // added.
     int AddFrame(const Bitmap& bitmap);
+    // Builds a frame from indices and their palette and appends it; returns its index.
+    int AddFrame(TIndexedFrame frame);
     // Appends the frame (null fails with "Object type not supported for operation").
     int AddFrame(std::unique_ptr<TGIFSubImage> frame);
     TGIFSubImage& Images(int index) const { return *Frames[index]; }

@@ -1,11 +1,10 @@
 #include <algorithm>
-#include <cstring>
 #include <ostream>
-#include <unordered_map>
 
 #include "gif/gif_image.h"
 #include "gif/gif_stream.h"
 #include "gif/lzw_encoder.h"
+#include "gif/quantize_frame.h"
 #include "gif/reduce_colors.h"
 
 namespace {
@@ -172,54 +171,32 @@ void TGIFSubImage::Assign(const Bitmap& bitmap) {
                          image ? image->DitherKind : dkNearest, image ? image->QuantizeBits : 8);
 
     Pixels.assign(static_cast<size_t>(Width()) * Height(), 0);
+    TIndexedFrame indexed;
     try {
         if (image) image->Progress(psStarting, 0, false, kConverting);
-        ImportBitmap(reduced);
+        const int height = Height();
+        indexed = IndexColors(reduced, [&](int y) {
+            if (image && y % 32 == 0)
+                image->Progress(psRunning, y * 100 / height, false, kConverting);
+        });
     } catch (...) {
         if (image) image->Progress(psEnding, 0, false, kConverting);
         throw;
     }
+    ColorMap.ImportPalette(indexed.Palette);
+    Pixels = std::move(indexed.Pixels);
     // Set last: importing the colour map drops the frame's bitmaps.
     ReducedBitmap = std::move(reduced);
     if (image) image->Progress(psEnding, 100, false, kConverting);
 }
 
-void TGIFSubImage::ImportBitmap(const Bitmap& bitmap) {
-    TGIFImage* image = Image();
-    const int width = Width(), height = Height();
-    auto rowProgress = [&](int y) {
-        if (image && y % 32 == 0) image->Progress(psRunning, y * 100 / height, false, kConverting);
-    };
-    if (bitmap.indexed()) {
-        ColorMap.ImportPalette(bitmap.palette());
-        for (int y = 0; y < height; ++y) {
-            rowProgress(y);
-            uint8_t* out = Pixels.data() + static_cast<size_t>(y) * width;
-            if (bitmap.format() == PixelFormat::Indexed8)
-                std::memcpy(out, bitmap.row(y), width);
-            else
-                for (int x = 0; x < width; ++x) out[x] = bitmap.index(x, y);
-        }
-        return;
-    }
-    // True colour (rkNone): each distinct colour takes the next entry in order of appearance.
-    ColorMap.Clear();
-    std::unordered_map<uint32_t, uint8_t> indexOf;
-    const int step = bitmap.bytesPerPixel();
-    for (int y = 0; y < height; ++y) {
-        rowProgress(y);
-        const uint8_t* in = bitmap.row(y);
-        uint8_t* out = Pixels.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x, in += step) {
-            uint32_t key = in[0] | (in[1] << 8) | (in[2] << 16);
-            auto found = indexOf.find(key);
-            if (found == indexOf.end()) {
-                int index = ColorMap.Add(RgbColor{in[2], in[1], in[0]});
-                found = indexOf.emplace(key, static_cast<uint8_t>(index)).first;
-            }
-            out[x] = found->second;
-        }
-    }
+void TGIFSubImage::Assign(TIndexedFrame frame) {
+    Clear();
+    if (frame.Width <= 0 || frame.Height <= 0) return;
+    SetWidth(frame.Width);
+    SetHeight(frame.Height);
+    ColorMap.ImportPalette(frame.Palette);
+    Pixels = std::move(frame.Pixels);
 }
 
 TGIFVersion TGIFSubImage::Version() const {

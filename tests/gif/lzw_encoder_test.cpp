@@ -4,6 +4,7 @@
 #include "gif/gif_exception.h"
 #include "gif/lzw_encoder.h"
 #include "gif_test_util.h"
+#include "lzw_reference_table.h"
 #include "support/gif_reader.h"
 
 namespace {

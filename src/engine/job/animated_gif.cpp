@@ -18,6 +18,7 @@
 #include "gif/lossy_frames.h"
 #include "gif/merge_color_maps.h"
 #include "gif/optimize_frames.h"
+#include "gif/quantize_frame.h"
 
 // Frame pixels waiting for the merged colour table: an unnamed file in the temporary folder,
 // which no stop or crash can leave behind.
@@ -85,9 +86,8 @@ int PaletteSize(const OutputSettings& settings) {
 } // namespace
 
 struct TAnimatedGif::Reduced {
-    // The frame refers to its scratch document until the real one adopts it.
-    std::unique_ptr<TGIFImage> scratch;
-    std::unique_ptr<TGIFSubImage> frame;
+    TIndexedFrame frame;
+    bool reduced = false;
     std::string error;
     bool outOfMemory = false;
 };
@@ -186,18 +186,11 @@ void TAnimatedGif::Reduce(std::function<Bitmap()> picture) {
     reducer_->Submit([reduction, dither, bits, picture = std::move(picture)]() {
         Reduced r;
         try {
-            r.scratch = std::make_unique<TGIFImage>();
-            r.scratch->ReductionKind = reduction;
-            r.scratch->DitherKind = dither;
-            r.scratch->QuantizeBits = bits;
-            r.frame = std::make_unique<TGIFSubImage>(r.scratch.get());
-            r.frame->Assign(picture());
-            r.frame->ReducedBitmap = Bitmap(); // the writer never reads it back
+            r.frame = QuantizeFrame(picture(), reduction, dither, bits);
+            r.reduced = true;
         } catch (const std::bad_alloc&) {
-            r.frame.reset();
             r.outOfMemory = true;
         } catch (const std::exception& e) {
-            r.frame.reset();
             r.error = e.what();
         }
         return r;
@@ -207,7 +200,7 @@ void TAnimatedGif::Reduce(std::function<Bitmap()> picture) {
 void TAnimatedGif::Append(Reduced&& reduced) {
     // Memory that ran out for one frame ends the animation, not just that frame.
     if (reduced.outOfMemory) throw std::bad_alloc();
-    if (!reduced.frame) {
+    if (!reduced.reduced) {
         if (failed_++ == 0) firstFailure_ = reduced.error;
         return;
     }
@@ -253,10 +246,9 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
         reportOrStop(JobStage::Palette, 100);
         const bool dither = settings_.Dither;
         int64_t done = 0;
-        OrderedTasks<Bitmap> mapping(settings_.Threads, [&](Bitmap&& indexed) {
+        OrderedTasks<TIndexedFrame> mapping(settings_.Threads, [&](TIndexedFrame&& indexed) {
             kept_[static_cast<size_t>(done)] = Bitmap(); // mapped: its colours are no longer needed
-            const int index = document_.AddFrame(indexed);
-            document_.Images(index).ReducedBitmap = Bitmap();
+            const int index = document_.AddFrame(std::move(indexed));
             AddExtensions(index);
             ++done;
             reportOrStop(JobStage::AddingFrames, static_cast<int>(done * 100 / added_));
@@ -264,7 +256,8 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
         for (const Bitmap& frame : kept_) {
             const SharedPalette* palette = palette_.get();
             const Bitmap* source = &frame;
-            mapping.Submit([palette, source, dither] { return palette->Map(*source, dither); });
+            mapping.Submit(
+                [palette, source, dither] { return IndexColors(palette->Map(*source, dither)); });
         }
         mapping.Finish();
         kept_.clear();
@@ -276,13 +269,20 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
         KeepWithinTolerance(document_, settings_.Lossy);
         OptimizeFrames(document_, {osCrop, osMergeUnchanged, osCleanup, osReduceColors}, rkNone,
                        dkNearest, 8);
-        document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-            return report(JobStage::Saving, stage == psStarting ? 0
-                                            : stage == psEnding ? 100
-                                                                : percent);
-        };
-        SaveGifReplacing(document_, path, settings_.Threads, settings_.MaxBytes);
         document_.OnProgress = nullptr;
+        const TGIFStreamSettings stream = StreamSettingsOf(document_);
+        try {
+            WriteGifReplacing(
+                path, stream, document_.Count(),
+                [this](int index) { return TakeFrame(document_.Images(index)); }, settings_.Threads,
+                [&](int percent) { return report(JobStage::Saving, percent); }, settings_.MaxBytes);
+        } catch (const std::bad_alloc&) {
+            // Written on one thread, a lack of memory has always been the encoder's error.
+            if (OrderedTasks<std::string>::ThreadCount(settings_.Threads) > 1 &&
+                document_.Count() > 1)
+                throw;
+            throw GIFException(sGIFOutOfMemory);
+        }
         return;
     }
     if (chooser_) chooser_->Finish();
@@ -294,22 +294,18 @@ void TAnimatedGif::Save(const std::string& path, const JobProgressCallback& prog
     if (document_.Empty()) throw GIFException(sGIFUnsupportedVersion);
     if (colors_) colors_->Build();
     reportOrStop(JobStage::Optimizing, 100);
-    document_.OnProgress = [&](TProgressStage stage, int percent, bool, const std::string&) {
-        return report(JobStage::Saving, stage == psStarting ? 0
-                                        : stage == psEnding ? 100
-                                                            : percent);
-    };
-    FramePixelSource pixels;
-    pixels.load = [this](int index) {
-        TGIFSubImage& frame = document_.Images(index);
-        spool_->Get(static_cast<size_t>(index), frame.Pixels);
-        if (colors_) colors_->Remap(frame);
-    };
-    pixels.unload = [this](int index) {
-        std::vector<uint8_t>().swap(document_.Images(index).Pixels);
-    };
-    SaveGifReplacing(document_, path, settings_.Threads, pixels, settings_.MaxBytes);
-    document_.OnProgress = nullptr;
+    // Each frame's pixels come back from the spool, take the merged table's indices, and leave
+    // with the frame as it is written.
+    WriteGifReplacing(
+        path, StreamSettingsOf(document_), document_.Count(),
+        [this](int index) {
+            TGIFSubImage& frame = document_.Images(index);
+            spool_->Get(static_cast<size_t>(index), frame.Pixels);
+            if (colors_) colors_->Remap(frame);
+            return TakeFrame(frame);
+        },
+        settings_.Threads, [&](int percent) { return report(JobStage::Saving, percent); },
+        settings_.MaxBytes);
 }
 
 int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames) {

@@ -17,8 +17,8 @@
 
 // The animated GIF of one run. "Best Quality" keeps every frame until the end so that one
 // palette, learnt from all of them, serves the whole animation; the frames are then mapped to
-// it on worker threads. The other qualities reduce each frame with the document's own
-// reduction, on worker threads, as the frames come, and optimise it against the frame before
+// it on worker threads. The other qualities quantise each frame to indices and a palette
+// (QuantizeFrame), on worker threads, as the frames come, and optimise it against the frame before
 // at once; its pixels then wait in a scratch file (unnamed, gone with the process) until the
 // merged colour table is known, so memory does not grow with the frame count. Frames join the
 // document in order, so the file is the one a single thread would write.
