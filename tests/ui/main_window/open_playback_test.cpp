@@ -241,7 +241,7 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
     // press must run one handler exactly once.
     for (QLineEdit* edit : {mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
                             mainWindow->FileRow().PathField()}) {
-        SCOPED_TRACE(edit == mainWindow->FileRow().PathField() ? "path" : "SH_EDIT");
+        SCOPED_TRACE(edit == mainWindow->FileRow().PathField() ? "path" : "start hours");
         mainWindow->Playback().Stop();
         edit->setFocus();
         bool playing = false;
