@@ -88,29 +88,26 @@ TEST_F(MainWindowTest, CreationLeavesTheFrameReady) {
 }
 
 TEST_F(MainWindowTest, SpaceDoesNothingWithoutAVideo) {
-    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours)->setFocus();
+    QLineEdit* hours = mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours);
+    hours->setFocus();
     for (bool stopped : {true, false}) {
         StopFlag() = stopped;
-        QTest::keyClick(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
-                        Qt::Key_Space);
+        QTest::keyClick(hours, Qt::Key_Space);
         EXPECT_EQ(StopFlag(), stopped);
         EXPECT_FALSE(mainWindow->Playback().RefreshTimer().isActive());
     }
 }
 
 TEST_F(MainWindowTest, EscapeIsHeldUntilItsRealRelease) {
-    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes)->setFocus();
-    sendKey(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes), QEvent::KeyPress,
-            Qt::Key_Escape);
+    QLineEdit* minutes = mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes);
+    minutes->setFocus();
+    sendKey(minutes, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_TRUE(EscapeHeld());
     // Holding the key repeats release and press pairs marked as repeats.
-    sendKey(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes), QEvent::KeyRelease,
-            Qt::Key_Escape, true);
+    sendKey(minutes, QEvent::KeyRelease, Qt::Key_Escape, true);
     EXPECT_TRUE(EscapeHeld());
-    sendKey(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes), QEvent::KeyPress,
-            Qt::Key_Escape, true);
-    sendKey(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes), QEvent::KeyRelease,
-            Qt::Key_Escape);
+    sendKey(minutes, QEvent::KeyPress, Qt::Key_Escape, true);
+    sendKey(minutes, QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_FALSE(EscapeHeld());
 }
 
