@@ -47,7 +47,7 @@ bool videoScreenshots(ConverterWindows& windows, const QString& video, const QSt
     bool ok = true;
     windows.Main().show();
     windows.Main().Opening().OpenFile(video);
-    windows.Main().Playback().timelineBarMouseDown(6 + 60);
+    windows.Main().Playback().TimelineClick(6 + 60);
     ok &= save(&windows.Main(), folder, QStringLiteral("main_window_video"));
     // A crop drawn on the display, with the output size following it; cleared for the rest.
     windows.Main().Cropping().SetCrop({400, 120, 480, 360});

@@ -19,6 +19,7 @@
 #include "platform/running_loop.h"
 #include "ui/app/converter_windows.h"
 #include "ui/app/screenshots.h"
+#include "ui/main_window/panels/sampling_panel.h"
 #include "ui/main_window/preview.h"
 #include "ui/output_window/caption_panel.h"
 #include "ui/output_window/destination_panel.h"
@@ -168,8 +169,8 @@ bool RunScreenshots(ConverterWindows& windows, const QString& video, const QStri
     VideoState& state = windows.Main().Preview().State;
     state.StartUs = 6000000;
     state.EndUs = 9000000;
-    windows.Main().IPS->setValue(10);
-    windows.Main().RUN_BUTTONClick();
+    windows.Main().Sampling().SetImagesPerSecond(10);
+    windows.Main().RunButtonClick();
     windows.Main().hide();
     return prompts.ok;
 }

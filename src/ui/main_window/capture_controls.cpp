@@ -1,9 +1,7 @@
 #include "ui/main_window/capture_controls.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QSpinBox>
 #include <random>
 
 #include "engine/job/capture.h"
@@ -11,12 +9,12 @@
 #include "imaging/image_error.h"
 #include "platform/running_loop.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/main_window/panels/output_size_panel.h"
 #include "ui/main_window/preview.h"
-#include "ui/main_window/video_controls.h"
 
-TCaptureControls::TCaptureControls(TVideoControls& controls, QWidget& window, TPreview& preview,
-                                   MessageDialogCall dialog)
-    : c_(controls), window_(window), preview_(preview), dialog_(std::move(dialog)),
+TCaptureControls::TCaptureControls(QWidget& window, const OutputSizePanel& outputSize,
+                                   TPreview& preview, MessageDialogCall dialog)
+    : window_(window), outputSize_(outputSize), preview_(preview), dialog_(std::move(dialog)),
       noise_(std::random_device{}()) {}
 
 std::vector<platform::FileFilter> TCaptureControls::Filters() {
@@ -32,25 +30,25 @@ QString TCaptureControls::startFolder() const {
     return QFileInfo(QString::fromStdString(preview_.State.FileName)).absolutePath();
 }
 
-void TCaptureControls::CAP_BUTTONClick() {
-    if (!c_.videoProbe) return;
+void TCaptureControls::CaptureButtonClick() {
+    if (!preview_.Source()) return;
     // The source must outlive this handler, which waits in dialogs and lets events run.
     platform::RunningLoop running;
     CaptureRequest request;
-    request.Width = c_.pic_width->value();
-    request.Height = c_.pic_height->value();
-    request.Filter = static_cast<ResampleFilter>(c_.resampleFilterList->currentIndex());
+    request.Width = outputSize_.Width();
+    request.Height = outputSize_.Height();
+    request.Filter = static_cast<ResampleFilter>(outputSize_.FilterIndex());
     request.EffectName = preview_.EffectName();
     request.Crop = preview_.Crop;
     Bitmap picture;
     std::string message;
-    if (!PrepareCapture(*c_.videoProbe, request, noise_, picture, message,
+    if (!PrepareCapture(*preview_.Source(), request, noise_, picture, message,
                         [] { QApplication::processEvents(); })) {
         if (dialog_) dialog_(MessageKind::Notice, QString::fromStdString(message), {});
         return;
     }
 
-    platform::FileRequest dialog = c_.saveCaptureDialog;
+    platform::FileRequest dialog;
     dialog.parent = &window_;
     dialog.filters = Filters();
     dialog.filterIndex = kCaptureDefaultType - 1;

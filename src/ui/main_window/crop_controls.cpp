@@ -11,7 +11,6 @@
 #include "controls/picture_box.h"
 #include "engine/effects/frame_effects.h"
 #include "ui/main_window/preview.h"
-#include "ui/main_window/video_controls.h"
 
 namespace {
 
@@ -83,10 +82,10 @@ private:
 
 } // namespace
 
-TCropControls::TCropControls(TVideoControls& controls, TPreview& preview)
-    : c_(controls), preview_(preview), overlay_(new CropOverlay(controls.display, *this)) {
-    c_.display->installEventFilter(this);
-    c_.display->setToolTip(
+TCropControls::TCropControls(TPictureBox& display, TPreview& preview)
+    : display_(display), preview_(preview), overlay_(new CropOverlay(&display, *this)) {
+    display_.installEventFilter(this);
+    display_.setToolTip(
         QStringLiteral("Drag over the picture to crop it; right-click to clear the crop"));
 }
 
@@ -107,7 +106,7 @@ CropRect TCropControls::PictureOnDisplay() const {
     const VideoState& s = preview_.State;
     if (!preview_.Loaded() || s.SourceWidth <= 0 || s.SourceHeight <= 0) return {};
     const FrameRect fit = FitFrame(s.SourceWidth, s.SourceHeight,
-                                   FrameRect{0, 0, c_.display->width(), c_.display->height()});
+                                   FrameRect{0, 0, display_.width(), display_.height()});
     return {fit.left, fit.top, fit.width(), fit.height()};
 }
 

@@ -7,15 +7,15 @@
 #include "engine/video/crop.h"
 
 class QWidget;
+class TPictureBox;
 class TPreview;
-struct TVideoControls;
 
 // The crop on the display: a drag draws the rectangle (the outside dimmed, eight handles), a
 // drag on a handle moves that edge or corner, one inside moves the rectangle, and a right
 // click clears it. A press and release without a drag is still the display's click.
 class TCropControls : public QObject {
 public:
-    TCropControls(TVideoControls& controls, TPreview& preview);
+    TCropControls(TPictureBox& display, TPreview& preview);
 
     // The display was clicked, not dragged on.
     std::function<void()> OnClick;
@@ -51,7 +51,7 @@ private:
     Grip GripAt(QPoint at) const;
     CropRect Dragged(QPoint to) const;
 
-    TVideoControls& c_;
+    TPictureBox& display_;
     TPreview& preview_;
     QWidget* overlay_;
     bool pressed_ = false;

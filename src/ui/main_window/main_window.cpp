@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -24,6 +23,13 @@
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"
 #include "ui/main_window/output_size_controls.h"
+#include "ui/main_window/panels/effect_panel.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/output_size_panel.h"
+#include "ui/main_window/panels/player_row_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/range_controls.h"
@@ -43,13 +49,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHin
     setFont(font);
     setStyleSheet(skin::WidgetStyleSheet());
     setAcceptDrops(true);
-    videoProbe = std::make_unique<TVideoSource>();
     MouseHook = std::make_unique<TMouseHook>();
     buildLayout();
     createFeatures();
     connectShellHandlers();
     connectVideoHandlers();
-    playbackTimer.setInterval(200);
     FormCreate();
     // The window previews every key before the control that has the focus.
     qApp->installEventFilter(this);
@@ -61,19 +65,19 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::connectShellHandlers() {
-    connect(MAIN_IMAGE, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
-        if (button == Qt::LeftButton) MAIN_IMAGEMouseDown();
+    connect(background_, &TPictureBox::mouseDown, this, [this](Qt::MouseButton button, QPoint) {
+        if (button == Qt::LeftButton) backgroundMouseDown();
     });
-    connect(EXIT_BUTTON, &TZUPButton::OnClick, this, &MainWindow::EXIT_BUTTONClick);
-    connect(MIN_BUTTON, &TZUPButton::OnClick, this, &MainWindow::MIN_BUTTONClick);
-    connect(HELP_BUTTON, &TZUPButton::OnClick, this, &MainWindow::HELP_BUTTONClick);
-    connect(HOME_BUTTON, &TZUPButton::OnClick, this, &MainWindow::HOME_BUTTONClick);
-    connect(menuButton, &TZUPButton::OnClick, this, &MainWindow::menuButtonClick);
-    connect(facebookButton, &TZUPButton::OnClick, this, &MainWindow::facebookButtonClick);
-    connect(outputFolderButton, &TZUPButton::OnClick, this, &MainWindow::outputFolderButtonClick);
-    connect(emailLink, &QAction::triggered, this, &MainWindow::emailLinkClick);
-    connect(twitterLink, &QAction::triggered, this, &MainWindow::twitterLinkClick);
-    connect(aboutItem, &QAction::triggered, this, &MainWindow::aboutItemClick);
+    connect(closeButton_, &TZUPButton::OnClick, this, &MainWindow::closeButtonClick);
+    connect(minimizeButton_, &TZUPButton::OnClick, this, &MainWindow::minimizeButtonClick);
+    connect(helpButton_, &TZUPButton::OnClick, this, &MainWindow::helpButtonClick);
+    connect(homeButton_, &TZUPButton::OnClick, this, &MainWindow::homeButtonClick);
+    connect(menuButton_, &TZUPButton::OnClick, this, &MainWindow::menuButtonClick);
+    connect(facebookButton_, &TZUPButton::OnClick, this, &MainWindow::facebookButtonClick);
+    connect(outputFolderButton_, &TZUPButton::OnClick, this, &MainWindow::outputFolderButtonClick);
+    connect(emailLink_, &QAction::triggered, this, &MainWindow::emailLinkClick);
+    connect(twitterLink_, &QAction::triggered, this, &MainWindow::twitterLinkClick);
+    connect(aboutItem_, &QAction::triggered, this, &MainWindow::aboutItemClick);
 }
 
 void MainWindow::FormCreate() {
@@ -82,34 +86,28 @@ void MainWindow::FormCreate() {
     ExeFolder = QString::fromStdString(platform::ExecutableFolder());
     open_->ExeFolder = ExeFolder;
     // Phone clips are stored turned; everything shows and writes them upright.
-    videoProbe->SetUpright(true);
+    preview_->Source()->SetUpright(true);
     preview_->State = VideoState{};
     preview_->EditGuard = false;
     outputSize_->Size = TOutputSize{};
-    TimelineBitmap = std::make_unique<QImage>(timelineBackground);
     FrameList.Clear();
     LastOutputPath.clear();
-    openVideoDialog = platform::FileRequest();
-    openVideoDialog.parent = this;
-    for (TZUPButton* button :
-         {PLAY_BUTTON, PAUSE_BUTTON, STOP_BUTTON, PREV_BUTTON, NEXT_BUTTON, CAP_BUTTON})
-        button->setEnabled(false);
-    FrameBitmap = std::make_unique<Bitmap>();
+    player_->SetEnabled({false, false, false, false, false, false});
 }
 
 void MainWindow::FormShow() {
     move(platform::CentredOnScreen(size()));
 }
 
-void MainWindow::MAIN_IMAGEMouseDown() {
+void MainWindow::backgroundMouseDown() {
     platform::StartWindowDrag(this);
 }
 
-void MainWindow::EXIT_BUTTONClick() {
+void MainWindow::closeButtonClick() {
     close();
 }
 
-void MainWindow::MIN_BUTTONClick() {
+void MainWindow::minimizeButtonClick() {
     showMinimized();
 }
 
@@ -128,16 +126,16 @@ QString HelpPagePath(const QString& exeFolder) {
 
 } // namespace
 
-void MainWindow::HELP_BUTTONClick() {
+void MainWindow::helpButtonClick() {
     platform::OpenPath(HelpPagePath(ExeFolder));
 }
 
-void MainWindow::HOME_BUTTONClick() {
+void MainWindow::homeButtonClick() {
     platform::OpenWebAddress(QString::fromUtf8(build_settings::HomePage));
 }
 
 void MainWindow::menuButtonClick() {
-    PopupMenu->popup(menuButton->mapToGlobal(QPoint(0, 20)));
+    menu_->popup(menuButton_->mapToGlobal(QPoint(0, 20)));
 }
 
 void MainWindow::emailLinkClick() {
@@ -169,16 +167,16 @@ void MainWindow::outputFolderButtonClick() {
 
 void MainWindow::SetLastOutputPath(const QString& fileName) {
     LastOutputPath = fileName;
-    outputFolderButton->setEnabled(true);
+    outputFolderButton_->setEnabled(true);
 }
 
 void MainWindow::FormKeyDown(int key) {
     if (key == Qt::Key_Space) {
         if (!preview_->Loaded()) return;
         if (preview_->StopFlag)
-            PLAY_BUTTONClick();
+            PlayButtonClick();
         else
-            PAUSE_BUTTONClick();
+            PauseButtonClick();
     } else if (key == Qt::Key_Escape) {
         preview_->EscapeHeld = true;
     }
@@ -188,21 +186,20 @@ void MainWindow::FormKeyUp(int key) {
     if (key == Qt::Key_Escape) preview_->EscapeHeld = false;
 }
 
-void MainWindow::PLAY_BUTTONClick() {
-    playback_->PLAY_BUTTONClick();
+void MainWindow::PlayButtonClick() {
+    playback_->Play();
 }
 
-void MainWindow::PAUSE_BUTTONClick() {
-    playback_->PAUSE_BUTTONClick();
+void MainWindow::PauseButtonClick() {
+    playback_->Pause();
 }
 
 void MainWindow::FormCloseQuery() {
     preview_->StopFlag = true;
-    playbackTimer.stop();
-    videoProbe.reset();
-    FrameBitmap.reset();
+    playback_->RefreshTimer().stop();
+    preview_->Release();
     MouseHook->remove();
-    TimelineBitmap.reset();
+    timeline_->ReleasePicture();
     FrameList.Clear();
     released_ = true;
 }
@@ -259,6 +256,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // the focus must not take it as its own press too. Text fields still get it; the path field
     // shows no text of its own, so there it is the player's alone.
     const bool space = key->key() == Qt::Key_Space && preview_->Loaded();
+    QLineEdit* const path = fileRow_->PathField();
     const bool playerKey = space && (widget == path || !qobject_cast<QLineEdit*>(widget));
     if (type == QEvent::KeyPress) {
         FormKeyDown(key->key());

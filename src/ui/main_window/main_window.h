@@ -12,11 +12,16 @@
 #include "engine/video/job_settings.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/effect_chooser/effect_chooser_form.h"
-#include "ui/main_window/video_controls.h"
 
 class AboutBox;
+class EffectPanel;
+class FileRowPanel;
+class InformationPanel;
+class OutputSizePanel;
+class PlayerRowPanel;
 class QAction;
 class QMenu;
+class SamplingPanel;
 class TCaptureControls;
 class TCropControls;
 class TMarkerDrag;
@@ -27,34 +32,19 @@ class TPictureBox;
 class TPlayback;
 class TPreview;
 class TRangeControls;
+class TimelinePanel;
 class OutputWindow;
 class ProgressWindow;
 
-// The main window: the skinned frame, the controls of its layout and the wiring between them and
-// the video features in this folder, which hold the behaviour.
-class MainWindow : public QWidget, public TVideoControls {
+// The main window: the skinned frame with its title bar and bottom row, the panels of its
+// layout (panels/) and the wiring between them and the video features in this folder, which
+// hold the behaviour.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    TPictureBox* MAIN_IMAGE;
-    TZUPButton* EXIT_BUTTON;
-    TZUPButton* MIN_BUTTON;
-    TZUPButton* menuButton;     // menu
-    TZUPButton* facebookButton; // Facebook
-    TZUPButton* RUN_BUTTON;
-    TZUPButton* HELP_BUTTON;
-    TZUPButton* HOME_BUTTON;
-    TZUPButton* outputFolderButton; // open the output folder
-
-    QMenu* PopupMenu;
-    QAction* emailLink;   // "Support via Email"
-    QAction* twitterLink; // "Support Twitter"
-    QAction* aboutItem;
-
-    QImage dialogButtonSprites;           // the dialog buttons' sprite sheet
-    std::vector<QImage> effectThumbnails; // the twelve effect thumbnails, 32 x 32
     std::unique_ptr<TMouseHook> MouseHook;
 
     QString ExeFolder; // ends in "/"
@@ -71,16 +61,32 @@ public:
     TCaptureControls& Capture() { return *capture_; }
     TCropControls& Cropping() { return *crop_; }
 
+    // The panels, top to bottom and left to right.
+    FileRowPanel& FileRow() const { return *fileRow_; }
+    PlayerRowPanel& Player() const { return *player_; }
+    TimelinePanel& Timeline() const { return *timeline_; }
+    InformationPanel& Information() const { return *information_; }
+    OutputSizePanel& SizePanel() const { return *sizePanel_; }
+    SamplingPanel& Sampling() const { return *sampling_; }
+    EffectPanel& EffectBox() const { return *effectBox_; }
+
+    // The window's own controls, for tests.
+    TPictureBox* Background() const { return background_; }
+    TZUPButton* CloseButton() const { return closeButton_; }
+    TZUPButton* OutputFolderButton() const { return outputFolderButton_; }
+    QAction* EmailLink() const { return emailLink_; }
+    QAction* TwitterLink() const { return twitterLink_; }
+
     // What a conversion takes from this window, read now.
     JobSettings ReadJobSettings() const;
 
     void FormCreate();
     void FormShow();
-    void MAIN_IMAGEMouseDown();
-    void EXIT_BUTTONClick();
-    void MIN_BUTTONClick();
-    void HELP_BUTTONClick();
-    void HOME_BUTTONClick();
+    void backgroundMouseDown();
+    void closeButtonClick();
+    void minimizeButtonClick();
+    void helpButtonClick();
+    void homeButtonClick();
     void menuButtonClick();
     void emailLinkClick();
     void twitterLinkClick();
@@ -96,15 +102,15 @@ public:
     void FormCloseQuery();
 
     // The player handlers Space runs.
-    void PLAY_BUTTONClick();
-    void PAUSE_BUTTONClick();
+    void PlayButtonClick();
+    void PauseButtonClick();
 
     // The output writer's report of a written file.
     void SetLastOutputPath(const QString& fileName);
 
     // RUN: samples the range in the progress window, then opens the output window
     // (run_button.cpp).
-    void RUN_BUTTONClick();
+    void RunButtonClick();
     // Gives the conversion's windows what they take from this one, and wires RUN.
     void AttachConversionWindows(OutputWindow& output, ProgressWindow& progress,
                                  MessageDialog& dialog);
@@ -131,13 +137,6 @@ private:
     // The layout, one panel at a time (main_window_layout.cpp).
     void buildLayout();
     void buildTitleBar();
-    void buildFileRowAndDisplay();
-    void buildPlayerRow();
-    void buildTimeline();
-    void buildInformationPanel();
-    void buildOutputSizePanel();
-    void buildSamplingPanel();
-    void buildEffectBox();
     void buildBottomRow();
 
     void createFeatures();
@@ -146,6 +145,28 @@ private:
     void chooseEffect(int tag);
     MessageAnswer showMessageDialog(MessageKind kind, const QString& message,
                                     const QString& fileName);
+
+    TPictureBox* background_ = nullptr;
+    TZUPButton* closeButton_ = nullptr;
+    TZUPButton* minimizeButton_ = nullptr;
+    TZUPButton* menuButton_ = nullptr;
+    TZUPButton* facebookButton_ = nullptr;
+    TZUPButton* runButton_ = nullptr;
+    TZUPButton* helpButton_ = nullptr;
+    TZUPButton* homeButton_ = nullptr;
+    TZUPButton* outputFolderButton_ = nullptr; // shows the last output file
+    QMenu* menu_ = nullptr;
+    QAction* emailLink_ = nullptr;   // "Support via Email"
+    QAction* twitterLink_ = nullptr; // "Support Twitter"
+    QAction* aboutItem_ = nullptr;
+
+    std::unique_ptr<FileRowPanel> fileRow_;
+    std::unique_ptr<PlayerRowPanel> player_;
+    std::unique_ptr<TimelinePanel> timeline_;
+    std::unique_ptr<InformationPanel> information_;
+    std::unique_ptr<OutputSizePanel> sizePanel_;
+    std::unique_ptr<SamplingPanel> sampling_;
+    std::unique_ptr<EffectPanel> effectBox_;
 
     std::unique_ptr<TPreview> preview_;
     std::unique_ptr<TPlayback> playback_;

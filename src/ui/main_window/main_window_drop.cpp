@@ -6,6 +6,7 @@
 
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/open_video.h"
+#include "ui/main_window/panels/file_row_panel.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ QString DroppedFile(const QMimeData* data) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     // While a video is being opened the open button is off, and so is dropping.
-    if (OPEN_BUTTON->isEnabled() && !DroppedFile(event->mimeData()).isEmpty())
+    if (fileRow_->OpenEnabled() && !DroppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -30,12 +31,12 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty() || !OPEN_BUTTON->isEnabled()) {
+    if (path.isEmpty() || !fileRow_->OpenEnabled()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    OPEN_BUTTON->setEnabled(false);
+    fileRow_->SetOpenEnabled(false);
     open_->OpenFile(QFileInfo(path).absoluteFilePath());
-    OPEN_BUTTON->setEnabled(true);
+    fileRow_->SetOpenEnabled(true);
 }

@@ -1,34 +1,21 @@
 #include "ui/main_window/marker_drag.h"
 
-#include <QFrame>
 #include <QMouseEvent>
 
-#include "controls/picture_box.h"
-#include "controls/zup_button.h"
+#include "ui/main_window/panels/player_row_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/range_controls.h"
-#include "ui/main_window/video_controls.h"
 
-TMarkerDrag::TMarkerDrag(TVideoControls& controls, TPreview& preview, TRangeControls& range)
-    : c_(controls), preview_(preview), range_(range) {}
-
-bool TMarkerDrag::markerOf(QObject* receiver, Marker& which) const {
-    if (receiver == c_.startMarker || receiver == c_.startMarkerImage) {
-        which = Marker::Start;
-        return true;
-    }
-    if (receiver == c_.endMarker || receiver == c_.endMarkerImage) {
-        which = Marker::End;
-        return true;
-    }
-    return false;
-}
+TMarkerDrag::TMarkerDrag(TPreview& preview, TRangeControls& range, const TimelinePanel& timeline,
+                         const PlayerRowPanel& player)
+    : preview_(preview), range_(range), timeline_(timeline), player_(player) {}
 
 bool TMarkerDrag::OnMouse(QObject* receiver, QMouseEvent* event) {
     // Each event passes the window before the widget under the mouse; the widget decides.
     if (!receiver->isWidgetType()) return false;
     Marker which = Marker::Start;
-    const bool onMarker = markerOf(receiver, which);
+    const bool onMarker = timeline_.IsMarker(receiver, which);
     const int x = static_cast<int>(event->globalPosition().x());
     if (event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton &&
         onMarker) {
@@ -38,7 +25,7 @@ bool TMarkerDrag::OnMouse(QObject* receiver, QMouseEvent* event) {
     }
     if (!preview_.Loaded() || !Dragging) return false;
     // The player is stopped while its Play button can be pressed; a drag during playback waits.
-    const bool stopped = c_.PLAY_BUTTON->isEnabled();
+    const bool stopped = player_.PlayEnabled();
     if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
         Dragging = false;
         if (onMarker && stopped) release(which);

@@ -2,18 +2,20 @@
 
 #include "engine/video/range.h"
 
+class PlayerRowPanel;
 class QMouseEvent;
 class QObject;
 class TPreview;
 class TRangeControls;
-struct TVideoControls;
+class TimelinePanel;
 
 // Dragging the start and end markers along the timeline. It watches every mouse event of the
 // program (the main window's mouse hook) and never swallows one. A marker follows the mouse's
 // movement while the button is held; the range takes the marker's frame at the release.
 class TMarkerDrag {
 public:
-    TMarkerDrag(TVideoControls& controls, TPreview& preview, TRangeControls& range);
+    TMarkerDrag(TPreview& preview, TRangeControls& range, const TimelinePanel& timeline,
+                const PlayerRowPanel& player);
 
     int DragX = 0; // screen x of the last mouse position taken
     bool Dragging = false;
@@ -22,11 +24,10 @@ public:
     bool OnMouse(QObject* receiver, QMouseEvent* event);
 
 private:
-    // Which marker the receiver is part of, if any.
-    bool markerOf(QObject* receiver, Marker& which) const;
     void release(Marker which);
 
-    TVideoControls& c_;
     TPreview& preview_;
     TRangeControls& range_;
+    const TimelinePanel& timeline_;
+    const PlayerRowPanel& player_;
 };

@@ -1,40 +1,34 @@
 #include "ui/main_window/open_video.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QStandardPaths>
 #include <stdexcept>
 
-#include "controls/picture_box.h"
-#include "controls/zup_button.h"
 #include "core/text_format.h"
 #include "platform/running_loop.h"
 #include "ui/main_window/output_size_controls.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
+#include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/range_controls.h"
-#include "ui/main_window/video_controls.h"
 
 namespace {
 
 const QString kFormatMessage = QStringLiteral("       Can not be recognize the video format!");
 
-void setPathText(QLineEdit* path, const QString& text, const QColor& colour) {
-    QPalette palette = path->palette();
-    palette.setColor(QPalette::Text, colour);
-    path->setPalette(palette);
-    path->setText(text);
-}
-
 } // namespace
 
-TOpenVideo::TOpenVideo(TVideoControls& controls, QWidget& window, TPreview& preview,
-                       TRangeControls& range, TOutputSizeControls& outputSize,
+TOpenVideo::TOpenVideo(QWidget& window, FileRowPanel& fileRow, InformationPanel& information,
+                       SamplingPanel& sampling, TimelinePanel& timeline, TPreview& preview,
+                       TPlayback& playback, TRangeControls& range, TOutputSizeControls& outputSize,
                        MessageDialogCall dialog)
-    : c_(controls), window_(window), preview_(preview), range_(range), outputSize_(outputSize),
-      dialog_(std::move(dialog)) {}
+    : window_(window), fileRow_(fileRow), information_(information), sampling_(sampling),
+      timeline_(timeline), preview_(preview), playback_(playback), range_(range),
+      outputSize_(outputSize), dialog_(std::move(dialog)) {}
 
 std::vector<platform::FileFilter> TOpenVideo::Filters() {
     return {
@@ -55,18 +49,17 @@ std::vector<platform::FileFilter> TOpenVideo::Filters() {
     };
 }
 
-void TOpenVideo::OPEN_BUTTONClick() {
+void TOpenVideo::OpenButtonClick() {
     // The source must outlive this handler, which waits in the dialog and lets events run.
     platform::RunningLoop running;
     // A playing video stops: its loop would go on in the new file.
-    preview_.StopFlag = true;
-    c_.playbackTimer.stop();
+    playback_.Pause();
     window_.setCursor(Qt::WaitCursor);
-    c_.display->setCursor(Qt::WaitCursor);
-    c_.OPEN_BUTTON->setEnabled(false);
+    fileRow_.SetDisplayCursor(Qt::WaitCursor);
+    fileRow_.SetOpenEnabled(false);
     QApplication::processEvents();
 
-    platform::FileRequest request = c_.openVideoDialog;
+    platform::FileRequest request;
     request.parent = &window_;
     request.filters = Filters();
     request.filterIndex = 9;
@@ -79,19 +72,20 @@ void TOpenVideo::OPEN_BUTTONClick() {
     }
 
     QApplication::processEvents();
-    c_.OPEN_BUTTON->setEnabled(true);
+    fileRow_.SetOpenEnabled(true);
     restoreCursors();
 }
 
 void TOpenVideo::OpenFile(const QString& fileName) {
-    if (!c_.videoProbe) return;
+    if (!preview_.Source()) return;
     platform::RunningLoop running;
-    const QString oldPath = c_.path->text();
-    const QPalette oldPalette = c_.path->palette();
-    setPathText(c_.path, fileName, Qt::black);
+    const QString oldPath = fileRow_.PathText();
+    const QColor oldColour = fileRow_.PathColour();
+    fileRow_.ShowPath(fileName, Qt::black);
     QApplication::processEvents();
     const std::string libraries = (ExeFolder + QStringLiteral("LibAV")).toStdString();
-    if (!c_.videoProbe->LibrariesLoaded() && !c_.videoProbe->LoadLibraries(libraries)) {
+    TVideoSource& current = *preview_.Source();
+    if (!current.LibrariesLoaded() && !current.LoadLibraries(libraries)) {
         if (dialog_)
             dialog_(MessageKind::Notice, QStringLiteral("Launch error, please reinstall."), {});
         return;
@@ -99,8 +93,7 @@ void TOpenVideo::OpenFile(const QString& fileName) {
     QApplication::processEvents();
     if (!loadVideo(fileName, libraries)) {
         // The video on show stays, with everything about it.
-        c_.path->setPalette(oldPalette);
-        c_.path->setText(oldPath);
+        fileRow_.ShowPath(oldPath, oldColour);
         if (dialog_) dialog_(MessageKind::Notice, kFormatMessage, {});
     }
 }
@@ -109,7 +102,7 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
     // The new file opens in a source of its own, which replaces the loaded one only once it has
     // shown that it can be read.
     auto fresh = std::make_unique<TVideoSource>();
-    fresh->SetUpright(c_.videoProbe->Upright());
+    fresh->SetUpright(preview_.Source()->Upright());
     if (!fresh->LoadLibraries(libraries) || !fresh->Open(fileName.toStdString())) return false;
     try {
         TFileStreamInfo file;
@@ -121,9 +114,9 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
         ++preview_.OpenCount;
         // A loop that paused inside an event of the old video may still hold it: it stays alive,
         // closed, until the next open, and that loop ends on OpenCount.
-        retired_ = std::exchange(c_.videoProbe, std::move(fresh));
+        retired_ = preview_.ReplaceSource(std::move(fresh));
         retired_->Close();
-        TVideoSource& source = *c_.videoProbe;
+        TVideoSource& source = *preview_.Source();
         preview_.State = *state;
         preview_.Crop = {};
         VideoState& s = preview_.State;
@@ -135,7 +128,7 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
         range_.UpdateRangeInfo();
         preview_.WriteTrioText(Marker::Start, QStringLiteral("00"));
         preview_.WriteTrio(Marker::End, s.VideoDurationUs);
-        c_.work_image->show();
+        timeline_.ShowRangeBar();
         s.CurrentFrameIndex = 0;
         preview_.PaintTimeline();
         preview_.SetPlayerButtons({true, false, false, true, true, true});
@@ -148,23 +141,23 @@ bool TOpenVideo::loadVideo(const QString& fileName, const std::string& libraries
 
 void TOpenVideo::fillInformation() {
     const VideoState& s = preview_.State;
-    c_.duration_info->setText(QString::fromStdString(FormatTimeHmsz(s.VideoDurationUs)));
-    c_.frame_info->setText(QString::number(s.TotalFrames));
-    c_.size_info->setText(QStringLiteral("%1 x %2").arg(s.SourceWidth).arg(s.SourceHeight));
-    c_.aspect_info->setText(s.AspectRatio > 0
-                                ? QString::fromStdString(FormatNumber2(s.AspectRatio)) +
-                                      QStringLiteral(" : 1")
-                                : QString());
-    c_.fps_info->setText(QStringLiteral("%1 FPS").arg(s.FrameRate));
+    information_.Show(VideoInfo::Duration,
+                      QString::fromStdString(FormatTimeHmsz(s.VideoDurationUs)));
+    information_.Show(VideoInfo::TotalFrames, QString::number(s.TotalFrames));
+    information_.Show(VideoInfo::Size,
+                      QStringLiteral("%1 x %2").arg(s.SourceWidth).arg(s.SourceHeight));
+    information_.Show(VideoInfo::Aspect,
+                      s.AspectRatio > 0 ? QString::fromStdString(FormatNumber2(s.AspectRatio)) +
+                                              QStringLiteral(" : 1")
+                                        : QString());
+    information_.Show(VideoInfo::FrameRate, QStringLiteral("%1 FPS").arg(s.FrameRate));
 }
 
 void TOpenVideo::ShowNoVideo() {
-    preview_.StopFlag = true;
-    c_.playbackTimer.stop();
+    playback_.Pause();
     preview_.State = VideoState{};
-    for (QLabel* label : {c_.duration_info, c_.frame_info, c_.size_info, c_.aspect_info,
-                          c_.fps_info, c_.work_info, c_.total_info})
-        label->clear();
+    information_.Clear();
+    sampling_.ShowEstimate(QString());
     preview_.SetPlayerButtons({false, false, false, false, false, false});
     preview_.ClearDisplay();
     preview_.WriteTrioText(Marker::Start, QStringLiteral("00"));
@@ -181,5 +174,5 @@ void TOpenVideo::pathKeyPress() {
 
 void TOpenVideo::restoreCursors() {
     window_.unsetCursor();
-    c_.display->setCursor(Qt::PointingHandCursor);
+    fileRow_.SetDisplayCursor(Qt::PointingHandCursor);
 }

@@ -9,24 +9,30 @@
 #include "platform/prompts.h"
 #include "ui/main_window/message_dialog_call.h"
 
+class FileRowPanel;
+class InformationPanel;
+class SamplingPanel;
 class TOutputSizeControls;
+class TPlayback;
 class TPreview;
 class TRangeControls;
+class TimelinePanel;
 class QWidget;
-struct TVideoControls;
 
 // Loading a video: the open dialog, the decoding libraries, the source, the video state derived
 // from it, the first picture, the information panel and the reset of range and output size.
 class TOpenVideo {
 public:
-    TOpenVideo(TVideoControls& controls, QWidget& window, TPreview& preview, TRangeControls& range,
-               TOutputSizeControls& outputSize, MessageDialogCall dialog);
+    TOpenVideo(QWidget& window, FileRowPanel& fileRow, InformationPanel& information,
+               SamplingPanel& sampling, TimelinePanel& timeline, TPreview& preview,
+               TPlayback& playback, TRangeControls& range, TOutputSizeControls& outputSize,
+               MessageDialogCall dialog);
 
     // Where the libraries are looked for first: the program's folder, ending in "/".
     QString ExeFolder;
 
     // The whole open sequence; every failure leaves the no-video state or the previous video.
-    void OPEN_BUTTONClick();
+    void OpenButtonClick();
     // Opens a file without the dialog (the part after it).
     void OpenFile(const QString& fileName);
     // Any key typed into the read-only path edit.
@@ -43,9 +49,13 @@ private:
     void fillInformation();
     void restoreCursors();
 
-    TVideoControls& c_;
     QWidget& window_;
+    FileRowPanel& fileRow_;
+    InformationPanel& information_;
+    SamplingPanel& sampling_;
+    TimelinePanel& timeline_;
     TPreview& preview_;
+    TPlayback& playback_;
     TRangeControls& range_;
     TOutputSizeControls& outputSize_;
     MessageDialogCall dialog_;

@@ -1,67 +1,60 @@
 #include "ui/main_window/output_size_controls.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QSignalBlocker>
-#include <QSpinBox>
 
-#include "ui/main_window/video_controls.h"
+#include "ui/main_window/panels/output_size_panel.h"
 
-TOutputSizeControls::TOutputSizeControls(TVideoControls& controls) : c_(controls) {
-    for (QSpinBox* field : {c_.pic_width, c_.pic_height}) field->installEventFilter(this);
-    Size.Width = c_.pic_width->value();
-    Size.Height = c_.pic_height->value();
-    Size.Checked = c_.constrainProportions->isChecked();
+TOutputSizeControls::TOutputSizeControls(OutputSizePanel& panel) : panel_(panel) {
+    panel_.WatchSizeFields(this);
+    Size.Width = panel_.Width();
+    Size.Height = panel_.Height();
+    Size.Checked = panel_.Constrained();
 }
 
 void TOutputSizeControls::readFields() {
-    Size.Width = c_.pic_width->value();
-    Size.Height = c_.pic_height->value();
+    Size.Width = panel_.Width();
+    Size.Height = panel_.Height();
 }
 
 // The program's own writes raise no change: only what the user types moves the other field.
 void TOutputSizeControls::writeFields() {
-    const QSignalBlocker width(c_.pic_width);
-    const QSignalBlocker height(c_.pic_height);
-    c_.pic_width->setValue(Size.Width);
-    c_.pic_height->setValue(Size.Height);
+    panel_.ShowSize(Size.Width, Size.Height);
 }
 
 void TOutputSizeControls::showCaption(const std::optional<std::string>& caption) {
-    if (caption) c_.constrainProportions->setText(QString::fromStdString(*caption));
+    if (caption) panel_.SetConstrainCaption(QString::fromStdString(*caption));
 }
 
 void TOutputSizeControls::OpenVideo(int sourceWidth, int sourceHeight) {
-    c_.sizeModeList->setCurrentIndex(0);
-    Size.Checked = c_.constrainProportions->isChecked();
+    panel_.ShowMode(SizeMode::Original);
+    Size.Checked = panel_.Constrained();
     const std::optional<std::string> caption = Size.OpenVideo(sourceWidth, sourceHeight);
     writeFields();
     showCaption(caption);
 }
 
-void TOutputSizeControls::sizeModeListChange(int sourceWidth, int sourceHeight) {
-    Size.Checked = c_.constrainProportions->isChecked();
+void TOutputSizeControls::SizeModeChange(int sourceWidth, int sourceHeight) {
+    Size.Checked = panel_.Constrained();
     const std::optional<std::string> caption = Size.ChooseSizeMode(sourceWidth, sourceHeight);
     writeFields();
-    if (c_.sizeModeList->currentIndex() == 1) c_.pic_width->setFocus();
+    if (panel_.Mode() == SizeMode::UserDefined) panel_.FocusWidth();
     showCaption(caption);
 }
 
-void TOutputSizeControls::constrainProportionsClick() {
+void TOutputSizeControls::ConstrainClick() {
     readFields();
-    showCaption(Size.ConstrainClick(c_.constrainProportions->isChecked()));
+    showCaption(Size.ConstrainClick(panel_.Constrained()));
 }
 
-void TOutputSizeControls::pic_widthChange() {
+void TOutputSizeControls::WidthChange() {
     readFields();
-    if (Size.UserChangedWidth(c_.pic_width->value())) writeFields();
+    if (Size.UserChangedWidth(panel_.Width())) writeFields();
 }
 
-void TOutputSizeControls::pic_heightChange() {
+void TOutputSizeControls::HeightChange() {
     readFields();
-    if (Size.UserChangedHeight(c_.pic_height->value())) writeFields();
+    if (Size.UserChangedHeight(panel_.Height())) writeFields();
 }
 
 bool TOutputSizeControls::eventFilter(QObject*, QEvent* event) {
@@ -70,8 +63,7 @@ bool TOutputSizeControls::eventFilter(QObject*, QEvent* event) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) QApplication::beep();
         // Showing the item by program raises no change: the fields keep their values.
-        const QSignalBlocker blocker(c_.sizeModeList);
-        c_.sizeModeList->setCurrentIndex(1);
+        panel_.ShowMode(SizeMode::UserDefined);
     }
     return false;
 }

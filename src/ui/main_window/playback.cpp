@@ -4,11 +4,14 @@
 
 #include "controls/zup_button.h"
 #include "platform/running_loop.h"
+#include "ui/main_window/panels/player_row_panel.h"
 #include "ui/main_window/preview.h"
-#include "ui/main_window/video_controls.h"
 
-TPlayback::TPlayback(TVideoControls& controls, TPreview& preview)
-    : c_(controls), preview_(preview) {}
+TPlayback::TPlayback(TPreview& preview, PlayerRowPanel& player)
+    : preview_(preview), player_(player) {
+    refresh_.setInterval(200);
+    QObject::connect(&refresh_, &QTimer::timeout, [this] { RefreshTick(); });
+}
 
 void TPlayback::showPosition(int64_t timeUs) {
     VideoState& state = preview_.State;
@@ -18,73 +21,73 @@ void TPlayback::showPosition(int64_t timeUs) {
     preview_.PaintTimeline();
 }
 
-void TPlayback::PLAY_BUTTONClick() {
-    if (!preview_.Loaded() || !c_.videoProbe) return;
+void TPlayback::Play() {
+    if (!preview_.Loaded() || !preview_.Source()) return;
     platform::RunningLoop running;
-    c_.playbackTimer.start();
+    refresh_.start();
     preview_.StopFlag = false;
-    c_.PLAY_BUTTON->setEnabled(false);
-    c_.PAUSE_BUTTON->setEnabled(true);
-    c_.STOP_BUTTON->setEnabled(true);
+    player_.PlayButton()->setEnabled(false);
+    player_.PauseButton()->setEnabled(true);
+    player_.StopButton()->setEnabled(true);
     while (!preview_.StopFlag) {
-        if (PlayReachedEnd(c_.videoProbe->FramePtsUs(), preview_.State.PositionUs,
+        if (PlayReachedEnd(preview_.Source()->FramePtsUs(), preview_.State.PositionUs,
                            preview_.State.EndUs))
             break;
         if (!preview_.ShowNextFrame()) break;
         preview_.PumpWait(30);
     }
-    c_.playbackTimer.stop();
+    refresh_.stop();
     preview_.StopFlag = true;
-    c_.PLAY_BUTTON->setEnabled(true);
-    c_.PAUSE_BUTTON->setEnabled(false);
+    player_.PlayButton()->setEnabled(true);
+    player_.PauseButton()->setEnabled(false);
 }
 
-void TPlayback::PAUSE_BUTTONClick() {
+void TPlayback::Pause() {
     preview_.StopFlag = true;
-    c_.playbackTimer.stop();
+    refresh_.stop();
 }
 
-void TPlayback::STOP_BUTTONClick() {
+void TPlayback::Stop() {
     preview_.StopFlag = true;
-    c_.playbackTimer.stop();
+    refresh_.stop();
     if (!preview_.Loaded()) return;
     VideoState& state = preview_.State;
     preview_.SeekToTime(state.StartUs);
     state.CurrentFrameIndex = state.FrameIndexOf(state.StartUs);
     preview_.WriteTrio(Marker::Start, state.StartUs);
     preview_.PaintTimeline();
-    c_.STOP_BUTTON->setEnabled(false);
-    c_.PLAY_BUTTON->setEnabled(true);
-    c_.PAUSE_BUTTON->setEnabled(false);
+    player_.StopButton()->setEnabled(false);
+    player_.PlayButton()->setEnabled(true);
+    player_.PauseButton()->setEnabled(false);
 }
 
-void TPlayback::PREV_BUTTONClick() {
+void TPlayback::PreviousFrame() {
     if (!preview_.Loaded()) return;
     const int64_t t = PreviousStepTime(preview_.CurrentTimeUs());
     if (t >= 0 && preview_.SeekToTime(t)) showPosition(t);
 }
 
-void TPlayback::NEXT_BUTTONClick() {
+void TPlayback::NextFrame() {
     if (!preview_.Loaded()) return;
     preview_.ShowNextFrame();
     const int64_t t = preview_.CurrentTimeUs();
     if (t > 0) showPosition(t);
 }
 
-void TPlayback::playbackTimerTick() {
+void TPlayback::RefreshTick() {
     if (!preview_.Loaded()) return;
     const int64_t t = preview_.RefreshTimeUs();
     if (t > 0) showPosition(t);
 }
 
-void TPlayback::displayClick() {
+void TPlayback::DisplayClick() {
     if (preview_.StopFlag)
-        PLAY_BUTTONClick();
+        Play();
     else
-        PAUSE_BUTTONClick();
+        Pause();
 }
 
-void TPlayback::timelineBarMouseDown(int x) {
+void TPlayback::TimelineClick(int x) {
     VideoState& state = preview_.State;
     const int64_t index = TimelineClickIndex(x, state);
     if (index < 0) return;

@@ -1,17 +1,17 @@
 #include "ui/main_window/preview.h"
 
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 #include <random>
+#include <utility>
 
 #include "controls/picture_box.h"
-#include "controls/zup_button.h"
 #include "engine/effects/frame_effects.h"
 #include "platform/running_loop.h"
-#include "ui/main_window/video_controls.h"
+#include "ui/main_window/panels/effect_panel.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 
 namespace {
 
@@ -26,26 +26,38 @@ QImage ToImage(const Bitmap& bitmap) {
 
 } // namespace
 
-TPreview::TPreview(TVideoControls& controls, QWidget& window)
-    : c_(controls), window_(window), noise_(std::random_device{}()) {}
+TPreview::TPreview(QWidget& window, FileRowPanel& fileRow, PlayerRowPanel& player,
+                   TimelinePanel& timeline, const EffectPanel& effect)
+    : window_(window), fileRow_(fileRow), player_(player), timeline_(timeline), effect_(effect),
+      source_(std::make_unique<TVideoSource>()), frame_(std::make_unique<Bitmap>()),
+      noise_(std::random_device{}()) {}
 
 std::string TPreview::EffectName() const {
-    return c_.effectNameLabel->text().toStdString();
+    return effect_.EffectName().toStdString();
+}
+
+std::unique_ptr<TVideoSource> TPreview::ReplaceSource(std::unique_ptr<TVideoSource> source) {
+    return std::exchange(source_, std::move(source));
+}
+
+void TPreview::Release() {
+    source_.reset();
+    frame_.reset();
 }
 
 bool TPreview::ShowNextFrame() {
-    if (!c_.videoProbe || !c_.FrameBitmap || !c_.videoProbe->ReadNextFrame()) return false;
+    if (!source_ || !frame_ || !source_->ReadNextFrame()) return false;
     State.PositionUs += State.FrameDurationUs;
-    c_.videoProbe->SetOutputBits(32);
-    c_.videoProbe->CopyPictureTo(*c_.FrameBitmap);
+    source_->SetOutputBits(32);
+    source_->CopyPictureTo(*frame_);
     ShowFrame();
     return true;
 }
 
 bool TPreview::SeekToTime(int64_t t) {
-    if (!c_.videoProbe) return false;
+    if (!source_) return false;
     platform::RunningLoop running;
-    TVideoSource& source = *c_.videoProbe;
+    TVideoSource& source = *source_;
     const int openCount = OpenCount;
     source.Seek(t);
     State.PositionUs = t;
@@ -92,74 +104,49 @@ TPreview::BusyCursor::~BusyCursor() {
 }
 
 void TPreview::ShowFrame() {
-    if (!c_.FrameBitmap || c_.FrameBitmap->empty()) return;
-    const int width = c_.display->width(), height = c_.display->height();
+    if (!frame_ || frame_->empty()) return;
+    const int width = fileRow_.Display()->width(), height = fileRow_.Display()->height();
     if (canvas_.width() != width || canvas_.height() != height)
         canvas_ = Bitmap(width, height, PixelFormat::Bgr24);
-    Bitmap shown = *c_.FrameBitmap;
+    Bitmap shown = *frame_;
     ::ShowFrame(canvas_, FrameRect{0, 0, width, height}, shown, EffectName(), noise_,
                 State.SourceWidth, State.SourceHeight);
-    c_.display->setPicture(ToImage(canvas_));
+    fileRow_.Display()->setPicture(ToImage(canvas_));
 }
 
 void TPreview::ClearDisplay() {
     canvas_ = Bitmap();
-    if (c_.FrameBitmap) *c_.FrameBitmap = Bitmap();
-    c_.display->clearPicture();
+    if (frame_) *frame_ = Bitmap();
+    fileRow_.Display()->clearPicture();
 }
 
 int64_t TPreview::CurrentTimeUs() const {
-    const int64_t pts = c_.videoProbe ? c_.videoProbe->FramePtsUs() : kNoTimeUs;
+    const int64_t pts = source_ ? source_->FramePtsUs() : kNoTimeUs;
     return ::CurrentTimeUs(pts, State.PositionUs);
 }
 
 int64_t TPreview::RefreshTimeUs() const {
-    const int64_t pts = c_.videoProbe ? c_.videoProbe->FramePtsUs() : kNoTimeUs;
+    const int64_t pts = source_ ? source_->FramePtsUs() : kNoTimeUs;
     return ::RefreshTimeUs(pts, State.PositionUs);
 }
 
-namespace {
-void writeEdits(TVideoControls& c, Marker trio, const QString (&text)[3]) {
-    QLineEdit* const start[3] = {c.SH_EDIT, c.SM_EDIT, c.SS_EDIT};
-    QLineEdit* const end[3] = {c.EH_EDIT, c.EM_EDIT, c.ES_EDIT};
-    for (int i = 0; i < 3; ++i) (trio == Marker::Start ? start : end)[i]->setText(text[i]);
-}
-} // namespace
-
 void TPreview::WriteTrio(Marker trio, int64_t timeUs) {
-    const TimeTrio time = TrioOfTime(timeUs);
-    const QString text[3] = {QString::fromStdString(time[0]), QString::fromStdString(time[1]),
-                             QString::fromStdString(time[2])};
     EditGuard = true;
-    writeEdits(c_, trio, text);
+    timeline_.SetTrio(trio, TrioOfTime(timeUs));
     EditGuard = false;
 }
 
 void TPreview::WriteTrioText(Marker trio, const QString& text) {
-    const QString all[3] = {text, text, text};
+    const std::string each = text.toStdString();
     EditGuard = true;
-    writeEdits(c_, trio, all);
+    timeline_.SetTrio(trio, TimeTrio{each, each, each});
     EditGuard = false;
 }
 
 void TPreview::PaintTimeline() {
-    if (!c_.TimelineBitmap) return;
-    QImage& scratch = *c_.TimelineBitmap;
-    scratch = c_.timelineBackground.copy();
-    const int columns = TimelineFillColumns(State);
-    if (columns > 0) {
-        QPainter painter(&scratch);
-        for (int i = 0; i < columns; ++i)
-            painter.drawImage(kTimelineTrackLeft + i, 0, c_.timelineFill);
-    }
-    c_.timelineBar->setPicture(scratch);
+    timeline_.PaintFill(TimelineFillColumns(State));
 }
 
 void TPreview::SetPlayerButtons(const PlayerButtons& enabled) {
-    c_.PLAY_BUTTON->setEnabled(enabled.Play);
-    c_.PAUSE_BUTTON->setEnabled(enabled.Pause);
-    c_.STOP_BUTTON->setEnabled(enabled.Stop);
-    c_.PREV_BUTTON->setEnabled(enabled.Previous);
-    c_.NEXT_BUTTON->setEnabled(enabled.Next);
-    c_.CAP_BUTTON->setEnabled(enabled.Capture);
+    player_.SetEnabled(enabled);
 }

@@ -2,23 +2,29 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/bitmap.h"
 #include "engine/effects/effect_operations.h"
 #include "engine/video/crop.h"
 #include "engine/video/range.h"
+#include "engine/video/video_source.h"
 #include "engine/video/video_state.h"
+#include "ui/main_window/panels/player_row_panel.h"
 
+class EffectPanel;
+class FileRowPanel;
 class QWidget;
-struct TVideoControls;
+class TimelinePanel;
 
-// What every time-related feature of the main window shares: the video state, the last decoded
-// picture drawn fitted into the display, the primitives that decode and seek, the trios of time
-// edits, the timeline and the player buttons.
+// What every time-related feature of the main window shares: the video source and its state,
+// the last decoded picture drawn fitted into the display, the primitives that decode and seek,
+// the trios of time edits, the timeline and the player buttons.
 class TPreview {
 public:
-    TPreview(TVideoControls& controls, QWidget& window);
+    TPreview(QWidget& window, FileRowPanel& fileRow, PlayerRowPanel& player,
+             TimelinePanel& timeline, const EffectPanel& effect);
 
     VideoState State;
     // Clear only while the play loop runs. Pause, Stop and the close set it.
@@ -35,8 +41,17 @@ public:
     int OpenCount = 0;
 
     bool Loaded() const { return State.Loaded(); }
-    // The current effect: the caption of effectNameLabel.
+    // The current effect: the name the effect box shows.
     std::string EffectName() const;
+
+    // The source the window shows; null once released.
+    TVideoSource* Source() const { return source_.get(); }
+    // Puts a new source in place and hands back the one it replaced.
+    std::unique_ptr<TVideoSource> ReplaceSource(std::unique_ptr<TVideoSource> source);
+    // The last decoded picture; null once released.
+    Bitmap* Frame() const { return frame_.get(); }
+    // The window's close: the source and the picture go.
+    void Release();
 
     // Decodes the next picture, advances PositionUs by a frame and shows it. False (nothing
     // changed) when no picture comes.
@@ -59,7 +74,7 @@ public:
         QWidget& window_;
     };
 
-    // Draws the last decoded picture (FrameBitmap) fitted into the display with the current
+    // Draws the last decoded picture (Frame) fitted into the display with the current
     // effect. The picture itself keeps no effect, so drawing it again with another effect starts
     // from the decoded pixels. An empty picture leaves the display as it was.
     void ShowFrame();
@@ -79,14 +94,16 @@ public:
     void PaintTimeline();
 
     // Enables or disables the six player buttons.
-    struct PlayerButtons {
-        bool Play, Pause, Stop, Previous, Next, Capture;
-    };
     void SetPlayerButtons(const PlayerButtons& enabled);
 
 private:
-    TVideoControls& c_;
     QWidget& window_;
+    FileRowPanel& fileRow_;
+    PlayerRowPanel& player_;
+    TimelinePanel& timeline_;
+    const EffectPanel& effect_;
+    std::unique_ptr<TVideoSource> source_;
+    std::unique_ptr<Bitmap> frame_;
     Bitmap canvas_; // the display's pixels
     EffectNoise noise_;
 };

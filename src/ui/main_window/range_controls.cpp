@@ -1,20 +1,17 @@
 #include "ui/main_window/range_controls.h"
 
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QSpinBox>
-
-#include "controls/picture_box.h"
 #include "engine/job/job_request.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/output_size_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/preview.h"
-#include "ui/main_window/video_controls.h"
 
-TRangeControls::TRangeControls(TVideoControls& controls, TPreview& preview)
-    : c_(controls), preview_(preview) {}
+TRangeControls::TRangeControls(TPreview& preview, TimelinePanel& timeline,
+                               InformationPanel& information, SamplingPanel& sampling,
+                               const OutputSizePanel& outputSize)
+    : preview_(preview), timeline_(timeline), information_(information), sampling_(sampling),
+      outputSize_(outputSize) {}
 
 void TRangeControls::startFrameButtonClick() {
     VideoState& state = preview_.State;
@@ -33,29 +30,14 @@ void TRangeControls::endFrameButtonClick() {
     preview_.WriteTrio(Marker::End, state.EndUs);
 }
 
-void TRangeControls::TimeEditChange(QLineEdit* edit) {
+void TRangeControls::TimeEditChange(Marker which, TimeField field) {
     if (preview_.EditGuard) return;
-    QLineEdit* start[3] = {c_.SH_EDIT, c_.SM_EDIT, c_.SS_EDIT};
-    QLineEdit* end[3] = {c_.EH_EDIT, c_.EM_EDIT, c_.ES_EDIT};
-    Marker which = Marker::Start;
-    QLineEdit** trio = start;
-    int field = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (edit == start[i]) field = i;
-        if (edit == end[i]) {
-            field = i;
-            which = Marker::End;
-            trio = end;
-        }
-    }
-    if (field < 0) return;
-    TimeTrio text;
-    for (int i = 0; i < 3; ++i) text[i] = trio[i]->text().toStdString();
-    const TypedTime typed = EvaluateTypedTime(preview_.State, which, text, field);
+    const TypedTime typed =
+        EvaluateTypedTime(preview_.State, which, timeline_.Trio(which), static_cast<int>(field));
     if (typed.Ignored) return;
     if (typed.ResetField) {
         preview_.EditGuard = true;
-        edit->setText(QStringLiteral("00"));
+        timeline_.SetField(which, field, QStringLiteral("00"));
         preview_.EditGuard = false;
     }
     if (!typed.Accepted) return;
@@ -71,7 +53,7 @@ void TRangeControls::TimeEditChange(QLineEdit* edit) {
 }
 
 void TRangeControls::TVWallSpinChange() {
-    c_.tvWallMode->setChecked(true);
+    sampling_.ChooseTVWall();
 }
 
 void TRangeControls::PlaceMarker(Marker marker, int64_t index) {
@@ -86,39 +68,36 @@ void TRangeControls::ResetMarkers() {
 }
 
 MarkerPositions TRangeControls::Markers() const {
-    return MarkerPositions{c_.startMarker->x(), c_.endMarker->x()};
+    return timeline_.Markers();
 }
 
 void TRangeControls::SetMarkers(const MarkerPositions& markers) {
-    c_.startMarker->move(markers.StartLeft, c_.startMarker->y());
-    c_.endMarker->move(markers.EndLeft, c_.endMarker->y());
-    const RangeBar bar = RangeBarOf(markers);
-    c_.work_image->setGeometry(bar.Left, c_.work_image->y(), bar.Width, c_.work_image->height());
+    timeline_.SetMarkers(markers);
 }
 
 void TRangeControls::UpdateRangeInfo() {
-    c_.work_info->setText(QString::fromStdString(WorkAreaText(preview_.State)));
+    information_.Show(VideoInfo::WorkArea, QString::fromStdString(WorkAreaText(preview_.State)));
     UpdateEstimate();
 }
 
 void TRangeControls::UpdateEstimate() {
-    ::UpdateEstimate(preview_.State, c_.IPS->value());
+    ::UpdateEstimate(preview_.State, sampling_.ImagesPerSecond());
     // Without a video there is nothing to estimate: the label keeps its empty look.
-    c_.total_info->setText(preview_.Loaded()
+    sampling_.ShowEstimate(preview_.Loaded()
                                ? QString::fromStdString(EstimateText(preview_.State.FrameEstimate))
                                : QString());
 }
 
 JobSettings TRangeControls::ReadJobSettings() const {
     JobChoices choices;
-    choices.ImagesPerSecond = c_.IPS->value();
-    choices.Width = c_.pic_width->value();
-    choices.Height = c_.pic_height->value();
-    choices.ResampleFilter = c_.resampleFilterList->currentIndex();
-    choices.TVWall = c_.tvWallMode->isChecked();
-    choices.Rows = c_.row_info->value();
-    choices.Cols = c_.col_info->value();
-    choices.Space = c_.space_info->value();
+    choices.ImagesPerSecond = sampling_.ImagesPerSecond();
+    choices.Width = outputSize_.Width();
+    choices.Height = outputSize_.Height();
+    choices.ResampleFilter = outputSize_.FilterIndex();
+    choices.TVWall = sampling_.TVWall();
+    choices.Rows = sampling_.Rows();
+    choices.Cols = sampling_.Columns();
+    choices.Space = sampling_.Spacing();
     choices.EffectName = preview_.EffectName();
     choices.Crop = preview_.Crop;
     // The range and the estimate are the state's, kept current as the user sets them, and the

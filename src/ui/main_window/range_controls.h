@@ -3,22 +3,26 @@
 #include "engine/video/job_settings.h"
 #include "engine/video/range.h"
 
-class QLineEdit;
+class InformationPanel;
+class OutputSizePanel;
+class SamplingPanel;
 class TPreview;
-struct TVideoControls;
+class TimelinePanel;
+enum class TimeField;
 
 // The range of a conversion: the "Start" and "End" buttons, the two trios of typed times, the
 // markers over the timeline (their drags are in TMarkerDrag), "Work Area:" and the frame
 // estimate, and the TV Wall spin edits.
 class TRangeControls {
 public:
-    TRangeControls(TVideoControls& controls, TPreview& preview);
+    TRangeControls(TPreview& preview, TimelinePanel& timeline, InformationPanel& information,
+                   SamplingPanel& sampling, const OutputSizePanel& outputSize);
 
     // Take "now" as the start or the end.
     void startFrameButtonClick();
     void endFrameButtonClick();
-    // A change of one of the six time edits (SH_EDITChange ... ES_EDITChange).
-    void TimeEditChange(QLineEdit* edit);
+    // A change of one of the six time edits.
+    void TimeEditChange(Marker trio, TimeField field);
     // Rows, columns or spacing changed: the mode becomes "TV Wall".
     void TVWallSpinChange();
 
@@ -31,13 +35,17 @@ public:
 
     // "Work Area:" and the estimate.
     void UpdateRangeInfo();
-    // RangeSeconds, FrameEstimate and "Total about:N frames." (also the IPS change handler).
+    // RangeSeconds, FrameEstimate and "Total about:N frames." (also the images-per-second
+    // change handler).
     void UpdateEstimate();
 
     // The values a conversion takes from the main window, read now.
     JobSettings ReadJobSettings() const;
 
 private:
-    TVideoControls& c_;
     TPreview& preview_;
+    TimelinePanel& timeline_;
+    InformationPanel& information_;
+    SamplingPanel& sampling_;
+    const OutputSizePanel& outputSize_;
 };

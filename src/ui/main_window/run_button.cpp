@@ -1,5 +1,3 @@
-#include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 
@@ -11,6 +9,8 @@
 #include "platform/window_frame.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 #include "ui/output_window/output_window.h"
@@ -39,21 +39,22 @@ void MainWindow::AttachConversionWindows(OutputWindow& output, ProgressWindow& p
     progress_ = &progress;
     dialog_ = &dialog;
     output.SetFrameList(&FrameList);
-    output.VideoSource = [this] { return videoProbe.get(); };
+    output.VideoSource = [this] { return Preview().Source(); };
     output.ReadJobSettings = [this] { return ReadJobSettings(); };
     output.Dialog = &dialog;
     connect(&output, &OutputWindow::OutputNameBuilt, this, &MainWindow::SetLastOutputPath);
-    connect(RUN_BUTTON, &TZUPButton::OnClick, this, &MainWindow::RUN_BUTTONClick);
+    connect(runButton_, &TZUPButton::OnClick, this, &MainWindow::RunButtonClick);
 }
 
-void MainWindow::RUN_BUTTONClick() {
+void MainWindow::RunButtonClick() {
     // The play loop must not read on while the range is sampled from under it.
-    if (!Preview().StopFlag) PAUSE_BUTTONClick();
-    if (!videoProbe || videoProbe->VideoStreamCount() <= 0) {
+    if (!Preview().StopFlag) PauseButtonClick();
+    TVideoSource* const source = Preview().Source();
+    if (!source || source->VideoStreamCount() <= 0) {
         showMessageDialog(MessageKind::Notice, QString::fromLatin1(kNoVideoMessage), {});
         return;
     }
-    if (path->text().isEmpty() || IPS->value() == 0) return;
+    if (fileRow_->PathText().isEmpty() || sampling_->ImagesPerSecond() == 0) return;
     if (!output_ || !progress_) return;
 
     const JobSettings job = ReadJobSettings();
@@ -65,8 +66,9 @@ void MainWindow::RUN_BUTTONClick() {
     // The display keeps the picture it shows (the range's start may well be black): the source
     // moves for the sampling only, and comes back to that picture afterwards.
     const int64_t shownUs = Preview().CurrentTimeUs();
-    const QImage shownPicture = display->picture();
-    const Bitmap shownFrame = FrameBitmap ? *FrameBitmap : Bitmap();
+    TPictureBox& display = *fileRow_->Display();
+    const QImage shownPicture = display.picture();
+    const Bitmap shownFrame = Preview().Frame() ? *Preview().Frame() : Bitmap();
     {
         TPreview::BusyCursor busy(Preview());
         VideoState& state = Preview().State;
@@ -75,10 +77,10 @@ void MainWindow::RUN_BUTTONClick() {
         Preview().PaintTimeline();
         Preview().WriteTrio(Marker::Start, job.StartUs);
     }
-    if (FrameBitmap) *FrameBitmap = shownFrame;
-    display->setPicture(shownPicture);
+    if (Preview().Frame()) *Preview().Frame() = shownFrame;
+    display.setPicture(shownPicture);
 
-    progress_->VideoSource = videoProbe.get();
+    progress_->VideoSource = Preview().Source();
     progress_->FrameList = &FrameList;
     progress_->Output = output_;
     progress_->Job = job;
@@ -89,7 +91,7 @@ void MainWindow::RUN_BUTTONClick() {
     }
     // Sampling and writing decoded far past the picture on the display: the source goes back
     // to it, so that Capture, Next and Play go on from what the user sees.
-    if (!released_ && videoProbe) {
+    if (!released_ && Preview().Source()) {
         TPreview::BusyCursor busy(Preview());
         Preview().SeekToTime(shownUs >= 0 ? shownUs : job.StartUs);
     }

@@ -7,6 +7,8 @@
 
 #include "controls/picture_box.h"
 #include "support/converter_windows.h"
+#include "ui/main_window/panels/effect_panel.h"
+#include "ui/main_window/panels/file_row_panel.h"
 #include "ui/main_window/preview.h"
 
 namespace {
@@ -22,12 +24,12 @@ protected:
 
     // A decoded picture in one colour, shown as the preview does.
     static void showPicture(RgbColor colour) {
-        mainWindow->FrameBitmap = std::make_unique<Bitmap>(64, 48, PixelFormat::Bgra32);
-        mainWindow->FrameBitmap->fill(colour);
+        *mainWindow->Preview().Frame() = Bitmap(64, 48, PixelFormat::Bgra32);
+        mainWindow->Preview().Frame()->fill(colour);
         mainWindow->Preview().ShowFrame();
     }
     static QColor displayCentre() {
-        const QImage& shown = mainWindow->display->picture();
+        const QImage& shown = mainWindow->FileRow().Display()->picture();
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 };
@@ -58,18 +60,18 @@ TEST_F(EffectChooserTest, SlidesOutOfTheRightEdgeTwentyPixelsAStep) {
     EXPECT_EQ(effectChooser->mask().boundingRect().left(), 2);
     EXPECT_TRUE(effectChooser->isVisible());
     EXPECT_TRUE(effectChooser->Attached);
-    EXPECT_FALSE(mainWindow->effectChooserButton->isEnabled());
+    EXPECT_FALSE(mainWindow->EffectBox().ChooserButton()->isEnabled());
 }
 
 TEST_F(EffectChooserTest, ChoiceSetsTheNameAndIconRedrawsAndClosesTheDrawer) {
     showPicture({200, 100, 40});
     mainWindow->effectChooserButtonClick();
     effectChooser->EffectButtons[4]->OnClick(); // "Invert"
-    EXPECT_EQ(mainWindow->effectNameLabel->text(), "Invert");
-    EXPECT_EQ(mainWindow->effects_Image->picture(), mainWindow->effectThumbnails[4]);
+    EXPECT_EQ(mainWindow->EffectBox().NameLabel()->text(), "Invert");
+    EXPECT_EQ(mainWindow->EffectBox().Icon()->picture(), mainWindow->EffectBox().Thumbnail(4));
     EXPECT_EQ(displayCentre(), QColor(55, 155, 215));
     EXPECT_FALSE(effectChooser->isVisible());
-    EXPECT_TRUE(mainWindow->effectChooserButton->isEnabled());
+    EXPECT_TRUE(mainWindow->EffectBox().ChooserButton()->isEnabled());
     EXPECT_TRUE(effectChooser->Attached);
 
     // The effect is drawn from the decoded picture, so a second Invert keeps the picture inverted.
@@ -91,20 +93,20 @@ TEST_F(EffectChooserTest, ClicksDuringASlideAreIgnored) {
     });
     mainWindow->effectChooserButtonClick();
     EXPECT_EQ(chosenMidSlide, 1);
-    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
+    EXPECT_EQ(mainWindow->EffectBox().NameLabel()->text(), "None");
     EXPECT_TRUE(effectChooser->isVisible());
 
     effectChooser->closeButtonClick();
     EXPECT_FALSE(effectChooser->isVisible());
-    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
-    EXPECT_TRUE(mainWindow->effectChooserButton->isEnabled());
+    EXPECT_EQ(mainWindow->EffectBox().NameLabel()->text(), "None");
+    EXPECT_TRUE(mainWindow->EffectBox().ChooserButton()->isEnabled());
 }
 
 TEST_F(EffectChooserTest, ChoosingWithoutAVideoDoesNotFail) {
     mainWindow->effectChooserButtonClick();
     effectChooser->EffectButtons[1]->OnClick();
-    EXPECT_EQ(mainWindow->effectNameLabel->text(), "Black/White");
-    EXPECT_TRUE(mainWindow->display->picture().isNull());
+    EXPECT_EQ(mainWindow->EffectBox().NameLabel()->text(), "Black/White");
+    EXPECT_TRUE(mainWindow->FileRow().Display()->picture().isNull());
 }
 
 TEST_F(EffectChooserTest, MovingTheAttachedChooserMovesTheMainWindow) {

@@ -32,6 +32,14 @@
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "ui/main_window/mouse_hook.h"
+#include "ui/main_window/panels/effect_panel.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/output_size_panel.h"
+#include "ui/main_window/panels/player_row_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
+#include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 
 namespace {
@@ -69,34 +77,37 @@ TEST_F(MainWindowTest, CreationLeavesTheFrameReady) {
     EXPECT_TRUE(mainWindow->LastOutputPath.isEmpty());
     EXPECT_TRUE(mainWindow->MouseHook->installed());
     for (QWidget* player :
-         {mainWindow->PLAY_BUTTON, mainWindow->PAUSE_BUTTON, mainWindow->STOP_BUTTON,
-          mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON, mainWindow->CAP_BUTTON})
+         {mainWindow->Player().PlayButton(), mainWindow->Player().PauseButton(),
+          mainWindow->Player().StopButton(), mainWindow->Player().PreviousButton(),
+          mainWindow->Player().NextButton(), mainWindow->Player().CaptureButton()})
         EXPECT_FALSE(player->isEnabled());
-    EXPECT_FALSE(mainWindow->outputFolderButton->isEnabled());
-    EXPECT_TRUE(mainWindow->EXIT_BUTTON->Ani());
-    EXPECT_FALSE(mainWindow->PLAY_BUTTON->Ani());
-    EXPECT_EQ(mainWindow->effectNameLabel->text(), "None");
+    EXPECT_FALSE(mainWindow->OutputFolderButton()->isEnabled());
+    EXPECT_TRUE(mainWindow->CloseButton()->Ani());
+    EXPECT_FALSE(mainWindow->Player().PlayButton()->Ani());
+    EXPECT_EQ(mainWindow->EffectBox().NameLabel()->text(), "None");
 }
 
 TEST_F(MainWindowTest, SpaceDoesNothingWithoutAVideo) {
-    mainWindow->SH_EDIT->setFocus();
+    QLineEdit* hours = mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours);
+    hours->setFocus();
     for (bool stopped : {true, false}) {
         StopFlag() = stopped;
-        QTest::keyClick(mainWindow->SH_EDIT, Qt::Key_Space);
+        QTest::keyClick(hours, Qt::Key_Space);
         EXPECT_EQ(StopFlag(), stopped);
-        EXPECT_FALSE(mainWindow->playbackTimer.isActive());
+        EXPECT_FALSE(mainWindow->Playback().RefreshTimer().isActive());
     }
 }
 
 TEST_F(MainWindowTest, EscapeIsHeldUntilItsRealRelease) {
-    mainWindow->SM_EDIT->setFocus();
-    sendKey(mainWindow->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape);
+    QLineEdit* minutes = mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes);
+    minutes->setFocus();
+    sendKey(minutes, QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_TRUE(EscapeHeld());
     // Holding the key repeats release and press pairs marked as repeats.
-    sendKey(mainWindow->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape, true);
+    sendKey(minutes, QEvent::KeyRelease, Qt::Key_Escape, true);
     EXPECT_TRUE(EscapeHeld());
-    sendKey(mainWindow->SM_EDIT, QEvent::KeyPress, Qt::Key_Escape, true);
-    sendKey(mainWindow->SM_EDIT, QEvent::KeyRelease, Qt::Key_Escape);
+    sendKey(minutes, QEvent::KeyPress, Qt::Key_Escape, true);
+    sendKey(minutes, QEvent::KeyRelease, Qt::Key_Escape);
     EXPECT_FALSE(EscapeHeld());
 }
 
@@ -107,7 +118,7 @@ TEST_F(MainWindowTest, KeysOfOtherWindowsAreNotPreviewed) {
 }
 
 TEST_F(MainWindowTest, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeletedFile) {
-    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
+    QTest::mouseClick(mainWindow->OutputFolderButton(), Qt::LeftButton);
     EXPECT_TRUE(desktop.shown.isEmpty());
 
     QTemporaryDir folder;
@@ -116,21 +127,21 @@ TEST_F(MainWindowTest, OutputFolderButtonDisabledThenShowsFileThenIgnoresDeleted
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     mainWindow->SetLastOutputPath(fileName);
-    EXPECT_TRUE(mainWindow->outputFolderButton->isEnabled());
-    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
+    EXPECT_TRUE(mainWindow->OutputFolderButton()->isEnabled());
+    QTest::mouseClick(mainWindow->OutputFolderButton(), Qt::LeftButton);
     EXPECT_EQ(desktop.shown, QStringList{fileName});
 
     ASSERT_TRUE(QFile::remove(fileName));
-    QTest::mouseClick(mainWindow->outputFolderButton, Qt::LeftButton);
+    QTest::mouseClick(mainWindow->OutputFolderButton(), Qt::LeftButton);
     EXPECT_EQ(desktop.shown, QStringList{fileName});
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 TEST_F(MainWindowTest, LinksOpenTheirAddresses) {
-    mainWindow->HELP_BUTTONClick();
-    mainWindow->HOME_BUTTONClick();
-    mainWindow->emailLink->trigger();
-    mainWindow->twitterLink->trigger();
+    mainWindow->helpButtonClick();
+    mainWindow->homeButtonClick();
+    mainWindow->EmailLink()->trigger();
+    mainWindow->TwitterLink()->trigger();
     mainWindow->facebookButtonClick();
     aboutBox->homePageLinkClick();
     const QString home = QString::fromUtf8(build_settings::HomePage);
@@ -156,9 +167,9 @@ TEST_F(MainWindowTest, HelpOpensThePageBesideTheProgramElseTheInstalledOne) {
     };
     std::ofstream(page(doc).toStdString()) << "<html/>";
     mainWindow->ExeFolder = QString::fromStdString(bin.string()) + "/";
-    mainWindow->HELP_BUTTONClick();
+    mainWindow->helpButtonClick();
     std::ofstream(page(bin).toStdString()) << "<html/>";
-    mainWindow->HELP_BUTTONClick();
+    mainWindow->helpButtonClick();
     EXPECT_EQ(desktop.opened, (QStringList{QUrl::fromLocalFile(page(doc)).toString(),
                                            QUrl::fromLocalFile(page(bin)).toString()}));
 }
@@ -196,13 +207,13 @@ TEST_F(MainWindowTest, AttachedChooserFollowsTheWindow) {
 TEST_F(MainWindowTest, CloseReleasesEverythingWithEveryFrame) {
     addFrames(3);
     QSignalSpy closed(mainWindow, &MainWindow::closed);
-    mainWindow->playbackTimer.start();
-    mainWindow->EXIT_BUTTONClick();
+    mainWindow->Playback().RefreshTimer().start();
+    mainWindow->closeButtonClick();
     EXPECT_TRUE(StopFlag());
-    EXPECT_FALSE(mainWindow->playbackTimer.isActive());
-    EXPECT_FALSE(mainWindow->videoProbe);
-    EXPECT_FALSE(mainWindow->FrameBitmap);
-    EXPECT_FALSE(mainWindow->TimelineBitmap);
+    EXPECT_FALSE(mainWindow->Playback().RefreshTimer().isActive());
+    EXPECT_FALSE(mainWindow->Preview().Source());
+    EXPECT_FALSE(mainWindow->Preview().Frame());
+    EXPECT_FALSE(mainWindow->Timeline().HoldsPicture());
     EXPECT_FALSE(mainWindow->MouseHook->installed());
     EXPECT_TRUE(mainWindow->FrameList.Empty());
     EXPECT_FALSE(mainWindow->isVisible());
@@ -213,8 +224,8 @@ TEST_F(MainWindowTest, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     addFrames(2);
     QSignalSpy closed(mainWindow, &MainWindow::closed);
     auto stillHeld = [] {
-        return mainWindow->FrameList.Count() == 2 && mainWindow->videoProbe &&
-               mainWindow->FrameBitmap;
+        return mainWindow->FrameList.Count() == 2 && mainWindow->Preview().Source() &&
+               mainWindow->Preview().Frame();
     };
     {
         platform::RunningLoop seek; // e.g. the Stop handler's seek
@@ -234,7 +245,7 @@ TEST_F(MainWindowTest, CloseInsideRunningLoopsWaitsForTheOutermostToReturn) {
     EXPECT_TRUE(stillHeld());
     QApplication::processEvents();
     EXPECT_TRUE(mainWindow->FrameList.Empty());
-    EXPECT_FALSE(mainWindow->videoProbe);
+    EXPECT_FALSE(mainWindow->Preview().Source());
     EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
@@ -243,19 +254,19 @@ TEST_F(MainWindowTest, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMo
     const QPoint start = mainWindow->pos();
     const QPoint grab = mainWindow->mapToGlobal(QPoint(300, 480));
     QCursor::setPos(grab);
-    QTest::mousePress(mainWindow->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(300, 480));
+    QTest::mousePress(mainWindow->Background(), Qt::LeftButton, {}, QPoint(300, 480));
     for (QPoint step : {QPoint(10, 4), QPoint(30, 20)}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(300, 480) + step, QPointF(grab + step),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->MAIN_IMAGE, &move);
+        QApplication::sendEvent(mainWindow->Background(), &move);
     }
-    QTest::mouseRelease(mainWindow->MAIN_IMAGE, Qt::LeftButton, {}, QPoint(330, 500));
+    QTest::mouseRelease(mainWindow->Background(), Qt::LeftButton, {}, QPoint(330, 500));
     QApplication::processEvents();
     EXPECT_EQ(mainWindow->pos(), start + QPoint(30, 20));
 
     QMouseEvent later(QEvent::MouseMove, QPointF(350, 500), QPointF(grab + QPoint(50, 40)),
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(mainWindow->MAIN_IMAGE, &later);
+    QApplication::sendEvent(mainWindow->Background(), &later);
     QApplication::processEvents();
     EXPECT_EQ(mainWindow->pos(), start + QPoint(30, 20));
 }
@@ -264,28 +275,28 @@ TEST_F(MainWindowTest, BackgroundDragMovesTheWindowWhenNoWindowManagerTakesTheMo
 // two controls overlap.
 TEST_F(MainWindowTest, TheInformationColumnFitsItsLongestTexts) {
     const std::pair<QLabel*, const char*> values[] = {
-        {mainWindow->duration_info, "00:01:23:456"},
-        {mainWindow->frame_info, "18001"},
-        {mainWindow->fps_info, "120 FPS"},
-        {mainWindow->size_info, "1920 x 1080"},
-        {mainWindow->aspect_info, "1.78 : 1"},
-        {mainWindow->work_info, "00:01:23:456"},
-        {mainWindow->total_info, "Total about:18001 frames."},
-        {mainWindow->effectNameLabel, "Black/White"},
+        {mainWindow->Information().Value(VideoInfo::Duration), "00:01:23:456"},
+        {mainWindow->Information().Value(VideoInfo::TotalFrames), "18001"},
+        {mainWindow->Information().Value(VideoInfo::FrameRate), "120 FPS"},
+        {mainWindow->Information().Value(VideoInfo::Size), "1920 x 1080"},
+        {mainWindow->Information().Value(VideoInfo::Aspect), "1.78 : 1"},
+        {mainWindow->Information().Value(VideoInfo::WorkArea), "00:01:23:456"},
+        {mainWindow->Sampling().EstimateLabel(), "Total about:18001 frames."},
+        {mainWindow->EffectBox().NameLabel(), "Black/White"},
     };
     for (const auto& [label, text] : values) {
         label->setText(text);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width())
             << text;
     }
-    mainWindow->constrainProportions->setText("  Constrain Proportion  1.78 : 1");
-    EXPECT_LE(mainWindow->constrainProportions->sizeHint().width(),
-              mainWindow->constrainProportions->width());
+    mainWindow->SizePanel().ConstrainBox()->setText("  Constrain Proportion  1.78 : 1");
+    EXPECT_LE(mainWindow->SizePanel().ConstrainBox()->sizeHint().width(),
+              mainWindow->SizePanel().ConstrainBox()->width());
 
     std::vector<QWidget*> column;
     for (QWidget* child : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect at = child->geometry();
-        if (child == mainWindow->MAIN_IMAGE || !child->isVisible() || at.left() < 504 ||
+        if (child == mainWindow->Background() || !child->isVisible() || at.left() < 504 ||
             at.top() < 34 || at.top() > 466)
             continue;
         EXPECT_GE(at.left(), 514) << child->metaObject()->className();
@@ -297,14 +308,14 @@ TEST_F(MainWindowTest, TheInformationColumnFitsItsLongestTexts) {
     }
     // The effect box's frame holds its icon and name.
     auto insideBevel = [](const QWidget* w) {
-        return w == mainWindow->effects_Image || w == mainWindow->effectNameLabel;
+        return w == mainWindow->EffectBox().Icon() || w == mainWindow->EffectBox().NameLabel();
     };
     for (size_t i = 0; i < column.size(); ++i)
         for (size_t j = i + 1; j < column.size(); ++j) {
             const QWidget* a = column[i];
             const QWidget* b = column[j];
-            if ((a == mainWindow->effectFrame && insideBevel(b)) ||
-                (b == mainWindow->effectFrame && insideBevel(a)))
+            if ((a == mainWindow->EffectBox().Frame() && insideBevel(b)) ||
+                (b == mainWindow->EffectBox().Frame() && insideBevel(a)))
                 continue;
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                 << a->metaObject()->className() << " " << b->metaObject()->className() << " at "
@@ -313,7 +324,7 @@ TEST_F(MainWindowTest, TheInformationColumnFitsItsLongestTexts) {
 }
 
 TEST_F(MainWindowTest, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
-    auto* size = qobject_cast<TValueLabel*>(mainWindow->size_info);
+    auto* size = qobject_cast<TValueLabel*>(mainWindow->Information().Value(VideoInfo::Size));
     ASSERT_TRUE(size);
     EXPECT_TRUE(size->text().isEmpty());
     size->setText("10000 x 10000 x 10000");
@@ -321,7 +332,7 @@ TEST_F(MainWindowTest, EmptyValuesShowADashAndLongOnesTheirWholeTextAsTooltip) {
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), size->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(size, &help);
     EXPECT_EQ(QToolTip::text(), "10000 x 10000 x 10000");
-    EXPECT_EQ(mainWindow->display->emptyText(), "Load a video to start");
+    EXPECT_EQ(mainWindow->FileRow().Display()->emptyText(), "Load a video to start");
 }
 
 } // namespace
@@ -331,32 +342,33 @@ namespace {
 // Tab walks the controls in reading order: the file, the range under the display, then the
 // right-hand column from the output size down to the TV Wall grid.
 TEST_F(MainWindowTest, TabFollowsReadingOrder) {
-    const std::vector<QWidget*> expected = {mainWindow->path,
-                                            mainWindow->startFrameButton,
-                                            mainWindow->SH_EDIT,
-                                            mainWindow->SM_EDIT,
-                                            mainWindow->SS_EDIT,
-                                            mainWindow->endFrameButton,
-                                            mainWindow->EH_EDIT,
-                                            mainWindow->EM_EDIT,
-                                            mainWindow->ES_EDIT,
-                                            mainWindow->sizeModeList,
-                                            mainWindow->pic_width,
-                                            mainWindow->pic_height,
-                                            mainWindow->constrainProportions,
-                                            mainWindow->resampleFilterList,
-                                            mainWindow->IPS,
-                                            mainWindow->generalMode,
-                                            mainWindow->tvWallMode,
-                                            mainWindow->row_info,
-                                            mainWindow->col_info,
-                                            mainWindow->space_info};
+    const std::vector<QWidget*> expected = {
+        mainWindow->FileRow().PathField(),
+        mainWindow->Timeline().FrameButton(Marker::Start),
+        mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
+        mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes),
+        mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds),
+        mainWindow->Timeline().FrameButton(Marker::End),
+        mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Hours),
+        mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Minutes),
+        mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Seconds),
+        mainWindow->SizePanel().ModeList(),
+        mainWindow->SizePanel().WidthBox(),
+        mainWindow->SizePanel().HeightBox(),
+        mainWindow->SizePanel().ConstrainBox(),
+        mainWindow->SizePanel().FilterList(),
+        mainWindow->Sampling().ImagesPerSecondBox(),
+        mainWindow->Sampling().GeneralButton(),
+        mainWindow->Sampling().TVWallButton(),
+        mainWindow->Sampling().RowsBox(),
+        mainWindow->Sampling().ColumnsBox(),
+        mainWindow->Sampling().SpacingBox()};
     std::vector<QWidget*> walked;
-    QWidget* w = mainWindow->path;
+    QWidget* w = mainWindow->FileRow().PathField();
     do {
         if (std::find(expected.begin(), expected.end(), w) != expected.end()) walked.push_back(w);
         w = w->nextInFocusChain();
-    } while (w != mainWindow->path);
+    } while (w != mainWindow->FileRow().PathField());
     // Printed as places in the expected order.
     std::vector<long> places;
     for (QWidget* widget : walked)

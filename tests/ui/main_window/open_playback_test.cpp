@@ -19,6 +19,12 @@
 #include "controls/picture_box.h"
 #include "support/temp_dir.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/output_size_panel.h"
+#include "ui/main_window/panels/player_row_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/playback.h"
 #include "video_window_fixture.h"
 
@@ -27,7 +33,7 @@ namespace {
 constexpr int64_t kFrame = 40000; // 25 pictures a second
 
 QColor displayPixel(int x, int y) {
-    return mainWindow->display->picture().pixelColor(x, y);
+    return mainWindow->FileRow().Display()->picture().pixelColor(x, y);
 }
 
 TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
@@ -56,32 +62,34 @@ TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         open(c.fixture);
-        EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath(c.fixture)));
-        EXPECT_EQ(mainWindow->duration_info->text(), c.duration);
-        EXPECT_EQ(mainWindow->frame_info->text(), c.frames);
-        EXPECT_EQ(mainWindow->size_info->text(), c.size);
-        EXPECT_EQ(mainWindow->aspect_info->text(), c.aspect);
-        EXPECT_EQ(mainWindow->fps_info->text(), c.rate);
-        EXPECT_EQ(mainWindow->work_info->text(), c.duration);
+        EXPECT_EQ(mainWindow->FileRow().PathField()->text(),
+                  QString::fromStdString(FixturePath(c.fixture)));
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::Duration)->text(), c.duration);
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::TotalFrames)->text(), c.frames);
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::Size)->text(), c.size);
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::Aspect)->text(), c.aspect);
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::FrameRate)->text(), c.rate);
+        EXPECT_EQ(mainWindow->Information().Value(VideoInfo::WorkArea)->text(), c.duration);
         EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
-        EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 0);
+        EXPECT_EQ(mainWindow->SizePanel().ModeList()->currentIndex(), 0);
         const QStringList size = QString::fromLatin1(c.size).split(" x ");
-        EXPECT_EQ(mainWindow->pic_width->value(), size[0].toInt());
-        EXPECT_EQ(mainWindow->pic_height->value(), size[1].toInt());
-        EXPECT_EQ(mainWindow->constrainProportions->text(),
+        EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), size[0].toInt());
+        EXPECT_EQ(mainWindow->SizePanel().HeightBox()->value(), size[1].toInt());
+        EXPECT_EQ(mainWindow->SizePanel().ConstrainBox()->text(),
                   QStringLiteral("  Constrain Proportion  ") + c.aspect);
-        EXPECT_EQ(mainWindow->startMarker->x(), 274);
-        EXPECT_EQ(mainWindow->endMarker->x(), 481);
+        EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::Start)->x(), 274);
+        EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(), 481);
         for (QWidget* on :
-             {mainWindow->PLAY_BUTTON, mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON,
-              mainWindow->CAP_BUTTON, mainWindow->OPEN_BUTTON})
+             {mainWindow->Player().PlayButton(), mainWindow->Player().PreviousButton(),
+              mainWindow->Player().NextButton(), mainWindow->Player().CaptureButton(),
+              mainWindow->FileRow().OpenButton()})
             EXPECT_TRUE(on->isEnabled());
-        EXPECT_FALSE(mainWindow->PAUSE_BUTTON->isEnabled());
-        EXPECT_FALSE(mainWindow->STOP_BUTTON->isEnabled());
-        EXPECT_FALSE(mainWindow->display->picture().isNull());
+        EXPECT_FALSE(mainWindow->Player().PauseButton()->isEnabled());
+        EXPECT_FALSE(mainWindow->Player().StopButton()->isEnabled());
+        EXPECT_FALSE(mainWindow->FileRow().Display()->picture().isNull());
         EXPECT_TRUE(prompts.dialogs.empty());
     }
-    EXPECT_EQ(mainWindow->total_info->text(), "Total about:3 frames.");
+    EXPECT_EQ(mainWindow->Sampling().EstimateLabel()->text(), "Total about:3 frames.");
     EXPECT_EQ(trio(false), QStringList({"00", "00", "02"}));
     // The open dialog offers the ten types with "All Media" chosen.
     ASSERT_FALSE(prompts.fileRequests.empty());
@@ -92,8 +100,8 @@ TEST_F(VideoWindow, OpenFillsTheInformationPanelAndResetsRangeAndSize) {
 TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
     // The upright portrait picture fills the display's height, with bars left and right.
     open("rotate90.mp4");
-    EXPECT_EQ(mainWindow->FrameBitmap->width(), 48);
-    EXPECT_EQ(mainWindow->FrameBitmap->height(), 64);
+    EXPECT_EQ(mainWindow->Preview().Frame()->width(), 48);
+    EXPECT_EQ(mainWindow->Preview().Frame()->height(), 64);
     EXPECT_EQ(displayPixel(20, 159), QColor(Qt::black));
     EXPECT_NE(displayPixel(239, 159), QColor(Qt::black));
 
@@ -106,19 +114,28 @@ TEST_F(VideoWindow, RotatedAndNonSquareVideosAreShownUpright) {
 // Everything the window shows of a video, to compare before and after a failed open.
 QStringList VisibleState() {
     QStringList seen;
-    for (QLineEdit* edit :
-         {mainWindow->path, mainWindow->SH_EDIT, mainWindow->SM_EDIT, mainWindow->SS_EDIT,
-          mainWindow->EH_EDIT, mainWindow->EM_EDIT, mainWindow->ES_EDIT})
+    for (QLineEdit* edit : {mainWindow->FileRow().PathField(),
+                            mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
+                            mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes),
+                            mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds),
+                            mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Hours),
+                            mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Minutes),
+                            mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Seconds)})
         seen << edit->text();
-    for (QLabel* info : {mainWindow->duration_info, mainWindow->frame_info, mainWindow->size_info,
-                         mainWindow->aspect_info, mainWindow->fps_info, mainWindow->work_info,
-                         mainWindow->total_info})
+    for (QLabel* info : {mainWindow->Information().Value(VideoInfo::Duration),
+                         mainWindow->Information().Value(VideoInfo::TotalFrames),
+                         mainWindow->Information().Value(VideoInfo::Size),
+                         mainWindow->Information().Value(VideoInfo::Aspect),
+                         mainWindow->Information().Value(VideoInfo::FrameRate),
+                         mainWindow->Information().Value(VideoInfo::WorkArea),
+                         mainWindow->Sampling().EstimateLabel()})
         seen << info->text();
     for (QAbstractSpinBox* box : mainWindow->findChildren<QAbstractSpinBox*>())
         seen << box->objectName() + "=" + box->text();
     for (QWidget* player :
-         {mainWindow->PLAY_BUTTON, mainWindow->PAUSE_BUTTON, mainWindow->STOP_BUTTON,
-          mainWindow->PREV_BUTTON, mainWindow->NEXT_BUTTON, mainWindow->CAP_BUTTON})
+         {mainWindow->Player().PlayButton(), mainWindow->Player().PauseButton(),
+          mainWindow->Player().StopButton(), mainWindow->Player().PreviousButton(),
+          mainWindow->Player().NextButton(), mainWindow->Player().CaptureButton()})
         seen << QString::number(player->isEnabled());
     const VideoState& s = mainWindow->Preview().State;
     seen << QString::number(s.TotalFrames) << QString::number(s.StartUs) << QString::number(s.EndUs)
@@ -133,21 +150,23 @@ TEST_F(VideoWindow, AFileThatCannotBeOpenedKeepsTheLoadedVideo) {
     for (const std::string& bad : {FixturePath("random.avi"), FixturePath("empty.mp4"), text}) {
         SCOPED_TRACE(bad);
         open("h264.mp4");
-        mainWindow->ES_EDIT->setText("01"); // a range of the user's own
-        mainWindow->SS_EDIT->setText("01");
+        mainWindow->Timeline()
+            .TimeEdit(Marker::End, TimeField::Seconds)
+            ->setText("01"); // a range of the user's own
+        mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->setText("01");
         const QStringList before = VisibleState();
-        const QImage picture = mainWindow->display->picture();
+        const QImage picture = mainWindow->FileRow().Display()->picture();
         prompts.dialogs.clear();
         prompts.openAnswer = QString::fromStdString(bad);
-        mainWindow->Opening().OPEN_BUTTONClick();
+        mainWindow->Opening().OpenButtonClick();
         ASSERT_EQ(prompts.dialogs.size(), 1u);
         EXPECT_EQ(prompts.dialogs[0].mode, 1);
         EXPECT_EQ(prompts.dialogs[0].message, "       Can not be recognize the video format!");
         EXPECT_EQ(VisibleState(), before);
-        EXPECT_EQ(mainWindow->display->picture(), picture);
-        EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
+        EXPECT_EQ(mainWindow->FileRow().Display()->picture(), picture);
+        EXPECT_TRUE(mainWindow->FileRow().OpenButton()->isEnabled());
         // And it still plays.
-        mainWindow->Playback().STOP_BUTTONClick();
+        mainWindow->Playback().Stop();
         EXPECT_TRUE(preview().ShowNextFrame());
     }
 }
@@ -157,58 +176,62 @@ TEST_F(VideoWindow, AFileThatCannotBeOpenedWithNothingLoadedShowsNothing) {
     open("random.avi");
     EXPECT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(VisibleState(), empty);
-    EXPECT_TRUE(mainWindow->display->picture().isNull());
+    EXPECT_TRUE(mainWindow->FileRow().Display()->picture().isNull());
 }
 
 // The conversion refuses it later; opening only shows what little there is.
 TEST_F(VideoWindow, AnAudioFileOpensWithoutAPicture) {
     open("audio.wav");
     EXPECT_TRUE(prompts.dialogs.empty());
-    EXPECT_EQ(mainWindow->size_info->text(), "-1 x -1");
-    EXPECT_EQ(mainWindow->fps_info->text(), "1 FPS");
-    EXPECT_TRUE(mainWindow->aspect_info->text().isEmpty());
-    EXPECT_TRUE(mainWindow->display->picture().isNull());
-    EXPECT_EQ(mainWindow->pic_width->value(), 0);
+    EXPECT_EQ(mainWindow->Information().Value(VideoInfo::Size)->text(), "-1 x -1");
+    EXPECT_EQ(mainWindow->Information().Value(VideoInfo::FrameRate)->text(), "1 FPS");
+    EXPECT_TRUE(mainWindow->Information().Value(VideoInfo::Aspect)->text().isEmpty());
+    EXPECT_TRUE(mainWindow->FileRow().Display()->picture().isNull());
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 0);
 }
 
 TEST_F(VideoWindow, CancellingTheDialogChangesNothing) {
     open("h264.mp4");
     prompts.openAnswer.clear();
-    mainWindow->Opening().OPEN_BUTTONClick();
+    mainWindow->Opening().OpenButtonClick();
     EXPECT_EQ(state().TotalFrames, 50);
-    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
-    EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
+    EXPECT_EQ(mainWindow->FileRow().PathField()->text(),
+              QString::fromStdString(FixturePath("h264.mp4")));
+    EXPECT_TRUE(mainWindow->FileRow().OpenButton()->isEnabled());
 }
 
 TEST_F(VideoWindow, TypingIntoThePathOnlyShowsTheHint) {
     open("h264.mp4");
-    mainWindow->path->setFocus();
-    QTest::keyClicks(mainWindow->path, "x");
+    mainWindow->FileRow().PathField()->setFocus();
+    QTest::keyClicks(mainWindow->FileRow().PathField(), "x");
     ASSERT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(prompts.dialogs[0].message, "Please click 'Open' button to load your video.");
-    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("h264.mp4")));
+    EXPECT_EQ(mainWindow->FileRow().PathField()->text(),
+              QString::fromStdString(FixturePath("h264.mp4")));
 }
 
 TEST_F(VideoWindow, PlayStopsAtTheRangeEndAndAgainAtOnce) {
     open("h264.mp4");
-    mainWindow->ES_EDIT->setText("01"); // the range ends at 1 s
-    mainWindow->Playback().STOP_BUTTONClick();
-    mainWindow->PLAY_BUTTONClick();
+    mainWindow->Timeline()
+        .TimeEdit(Marker::End, TimeField::Seconds)
+        ->setText("01"); // the range ends at 1 s
+    mainWindow->Playback().Stop();
+    mainWindow->PlayButtonClick();
     const int64_t stoppedAt = preview().CurrentTimeUs();
     EXPECT_GE(stoppedAt, 1000000);
     EXPECT_LT(stoppedAt, 1000000 + 2 * kFrame);
-    EXPECT_TRUE(mainWindow->PLAY_BUTTON->isEnabled());
-    EXPECT_FALSE(mainWindow->PAUSE_BUTTON->isEnabled());
-    EXPECT_TRUE(mainWindow->STOP_BUTTON->isEnabled());
-    EXPECT_FALSE(mainWindow->playbackTimer.isActive());
+    EXPECT_TRUE(mainWindow->Player().PlayButton()->isEnabled());
+    EXPECT_FALSE(mainWindow->Player().PauseButton()->isEnabled());
+    EXPECT_TRUE(mainWindow->Player().StopButton()->isEnabled());
+    EXPECT_FALSE(mainWindow->Playback().RefreshTimer().isActive());
     EXPECT_TRUE(preview().StopFlag);
 
-    mainWindow->PLAY_BUTTONClick();
+    mainWindow->PlayButtonClick();
     EXPECT_EQ(preview().CurrentTimeUs(), stoppedAt);
 
-    mainWindow->Playback().STOP_BUTTONClick();
+    mainWindow->Playback().Stop();
     EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
-    EXPECT_FALSE(mainWindow->STOP_BUTTON->isEnabled());
+    EXPECT_FALSE(mainWindow->Player().StopButton()->isEnabled());
     EXPECT_EQ(trio(true), QStringList({"00", "00", "00"}));
 }
 
@@ -216,13 +239,14 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
     open("h264.mp4");
     // An edit that takes the key and a read-only one that passes it on to its parents: each
     // press must run one handler exactly once.
-    for (QLineEdit* edit : {mainWindow->SH_EDIT, mainWindow->path}) {
-        SCOPED_TRACE(edit == mainWindow->path ? "path" : "SH_EDIT");
-        mainWindow->Playback().STOP_BUTTONClick();
+    for (QLineEdit* edit : {mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
+                            mainWindow->FileRow().PathField()}) {
+        SCOPED_TRACE(edit == mainWindow->FileRow().PathField() ? "path" : "start hours");
+        mainWindow->Playback().Stop();
         edit->setFocus();
         bool playing = false;
         QTimer::singleShot(150, mainWindow, [&] {
-            playing = !preview().StopFlag && mainWindow->PAUSE_BUTTON->isEnabled();
+            playing = !preview().StopFlag && mainWindow->Player().PauseButton()->isEnabled();
             QTest::keyClick(edit, Qt::Key_Space);
         });
         QTest::keyClick(edit, Qt::Key_Space);
@@ -242,14 +266,15 @@ TEST_F(VideoWindow, SpaceTogglesPlaybackWhateverHasTheFocus) {
 TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
     open("h264.mp4");
     int lockSwitched = 0;
-    QObject::connect(mainWindow->constrainProportions, &QCheckBox::toggled,
+    QObject::connect(mainWindow->SizePanel().ConstrainBox(), &QCheckBox::toggled,
                      [&] { ++lockSwitched; });
-    QWidget* const controls[] = {mainWindow->constrainProportions, mainWindow->tvWallMode,
-                                 mainWindow->resampleFilterList, mainWindow->startFrameButton,
-                                 mainWindow->space_info};
+    QWidget* const controls[] = {
+        mainWindow->SizePanel().ConstrainBox(), mainWindow->Sampling().TVWallButton(),
+        mainWindow->SizePanel().FilterList(), mainWindow->Timeline().FrameButton(Marker::Start),
+        mainWindow->Sampling().SpacingBox()};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->metaObject()->className());
-        mainWindow->Playback().STOP_BUTTONClick();
+        mainWindow->Playback().Stop();
         control->setFocus();
         // As Tab leaves a number field: all of it selected, for a typed key to replace.
         if (auto* number = qobject_cast<QAbstractSpinBox*>(control)) number->selectAll();
@@ -263,27 +288,27 @@ TEST_F(VideoWindow, SpaceLeavesTheFocusedControlAlone) {
         EXPECT_TRUE(preview().StopFlag);
     }
     EXPECT_EQ(lockSwitched, 0);
-    EXPECT_FALSE(mainWindow->tvWallMode->isChecked());
-    EXPECT_FALSE(mainWindow->resampleFilterList->view()->isVisible());
+    EXPECT_FALSE(mainWindow->Sampling().TVWallButton()->isChecked());
+    EXPECT_FALSE(mainWindow->SizePanel().FilterList()->view()->isVisible());
     EXPECT_EQ(state().StartUs, 0);
-    EXPECT_EQ(mainWindow->space_info->text(), "8");
+    EXPECT_EQ(mainWindow->Sampling().SpacingBox()->text(), "8");
 }
 
 TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
     open("h264.mp4");
-    EXPECT_EQ(mainWindow->videoProbe->FramePtsUs(), 0);
-    mainWindow->Playback().NEXT_BUTTONClick();
-    EXPECT_EQ(mainWindow->videoProbe->FramePtsUs(), kFrame);
+    EXPECT_EQ(mainWindow->Preview().Source()->FramePtsUs(), 0);
+    mainWindow->Playback().NextFrame();
+    EXPECT_EQ(mainWindow->Preview().Source()->FramePtsUs(), kFrame);
     EXPECT_EQ(preview().CurrentTimeUs(), kFrame);
 
     // Below 0.8 s there is nothing to go back to.
     const int64_t before = preview().CurrentTimeUs();
-    mainWindow->Playback().PREV_BUTTONClick();
+    mainWindow->Playback().PreviousFrame();
     EXPECT_EQ(preview().CurrentTimeUs(), before);
 
-    mainWindow->Playback().timelineBarMouseDown(6 + 166); // frame 40, 1.6 s
+    mainWindow->Playback().TimelineClick(6 + 166); // frame 40, 1.6 s
     const int64_t now = preview().CurrentTimeUs();
-    mainWindow->Playback().PREV_BUTTONClick();
+    mainWindow->Playback().PreviousFrame();
     const int64_t back = preview().CurrentTimeUs();
     EXPECT_GE(back, now - 800000);
     EXPECT_LE(back, now - 800000 + 2 * kFrame);
@@ -292,46 +317,47 @@ TEST_F(VideoWindow, NextStepsOnePictureAndPreviousGoesBackEightTenths) {
 
 TEST_F(VideoWindow, TimelineClickSeeksAndFills) {
     open("h264.mp4");
-    mainWindow->Playback().timelineBarMouseDown(6 + 104); // index 25 of 50: 1 s
+    mainWindow->Playback().TimelineClick(6 + 104); // index 25 of 50: 1 s
     EXPECT_EQ(state().CurrentFrameIndex, 25);
     EXPECT_EQ(trio(true), QStringList({"00", "00", "01"}));
     EXPECT_GE(preview().CurrentTimeUs(), 1000000);
     EXPECT_LE(preview().CurrentTimeUs(), 1000000 + 2 * kFrame);
-    const QImage& timeline = mainWindow->timelineBar->picture();
-    const QColor fill = mainWindow->timelineFill.pixelColor(0, 7);
+    const QImage& timeline = mainWindow->Timeline().Bar()->picture();
+    const QColor fill = mainWindow->Timeline().FillColumn().pixelColor(0, 7);
     EXPECT_EQ(timeline.pixelColor(6 + 103, 7), fill);
     EXPECT_NE(timeline.pixelColor(6 + 105, 7), fill);
 
     // The first pixel of the track is time 0; left of it nothing happens.
-    QTest::mouseClick(mainWindow->timelineBar, Qt::LeftButton, {}, QPoint(6, 7));
+    QTest::mouseClick(mainWindow->Timeline().Bar(), Qt::LeftButton, {}, QPoint(6, 7));
     EXPECT_EQ(state().CurrentFrameIndex, 0);
     EXPECT_LT(preview().CurrentTimeUs(), 3 * kFrame);
-    mainWindow->Playback().timelineBarMouseDown(3);
+    mainWindow->Playback().TimelineClick(3);
     EXPECT_EQ(state().CurrentFrameIndex, 0);
 
     // Inside the first key-frame interval (a key frame every 12 pictures) the seek lands on the
     // first picture, at time 0, and still decodes on to the target.
-    mainWindow->Playback().timelineBarMouseDown(6 + 41); // frame 10, 0.4 s
+    mainWindow->Playback().TimelineClick(6 + 41); // frame 10, 0.4 s
     EXPECT_EQ(state().CurrentFrameIndex, 10);
     EXPECT_GE(preview().CurrentTimeUs(), 400000);
     EXPECT_LE(preview().CurrentTimeUs(), 400000 + 2 * kFrame);
 
     // Right of the track: the last frame, not beyond the video.
-    mainWindow->Playback().timelineBarMouseDown(218);
+    mainWindow->Playback().TimelineClick(218);
     EXPECT_EQ(state().CurrentFrameIndex, 50);
 }
 
 TEST_F(VideoWindow, HeldEscapeCutsASeekShort) {
     open("keyframe_once.mp4"); // 4 s with a single key frame: every seek decodes from 0
-    mainWindow->SH_EDIT->setFocus();
+    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours)->setFocus();
     auto escape = [](QEvent::Type type) {
         QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(mainWindow->SH_EDIT, &key);
+        QApplication::sendEvent(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours),
+                                &key);
     };
     QTimer::singleShot(20, mainWindow, [&] { escape(QEvent::KeyPress); });
-    mainWindow->Playback().timelineBarMouseDown(6 + 155); // 3 s
+    mainWindow->Playback().TimelineClick(6 + 155); // 3 s
     EXPECT_TRUE(preview().EscapeHeld);
-    EXPECT_LT(mainWindow->videoProbe->FramePtsUs(), 3000000);
+    EXPECT_LT(mainWindow->Preview().Source()->FramePtsUs(), 3000000);
     EXPECT_EQ(trio(true), QStringList({"00", "00", "00"})); // the click's updates are skipped
     escape(QEvent::KeyRelease);
     EXPECT_FALSE(preview().EscapeHeld);
@@ -342,14 +368,14 @@ TEST_F(VideoWindow, CloseDuringPlaybackWaitsForTheLoop) {
     bool sourceDuringLoop = false;
     QTimer::singleShot(100, mainWindow, [&] {
         mainWindow->close();
-        sourceDuringLoop = mainWindow->videoProbe != nullptr;
+        sourceDuringLoop = mainWindow->Preview().Source() != nullptr;
     });
-    mainWindow->PLAY_BUTTONClick();
+    mainWindow->PlayButtonClick();
     EXPECT_TRUE(sourceDuringLoop);
-    EXPECT_TRUE(mainWindow->videoProbe); // released from the event loop, after this handler
+    EXPECT_TRUE(mainWindow->Preview().Source()); // released from the event loop, after this handler
     EXPECT_LT(preview().CurrentTimeUs(), 1900000);
     QApplication::processEvents();
-    EXPECT_FALSE(mainWindow->videoProbe);
+    EXPECT_FALSE(mainWindow->Preview().Source());
     EXPECT_TRUE(mainWindow->released());
 }
 
@@ -382,8 +408,9 @@ TEST_F(VideoWindow, ADroppedVideoOpensAsLoadVideoOpensIt) {
     EXPECT_TRUE(DropFiles({QString::fromStdString(FixturePath("keyframes_2s.mkv"))}));
     EXPECT_TRUE(prompts.fileRequests.empty()); // no dialog
     EXPECT_EQ(VisibleState(), byButton);
-    EXPECT_EQ(mainWindow->path->text(), QString::fromStdString(FixturePath("keyframes_2s.mkv")));
-    EXPECT_TRUE(mainWindow->OPEN_BUTTON->isEnabled());
+    EXPECT_EQ(mainWindow->FileRow().PathField()->text(),
+              QString::fromStdString(FixturePath("keyframes_2s.mkv")));
+    EXPECT_TRUE(mainWindow->FileRow().OpenButton()->isEnabled());
 
     // One video at a time: two files, or a folder, are not taken.
     const QStringList loaded = VisibleState();

@@ -10,6 +10,9 @@
 #include "controls/picture_box.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/marker_drag.h"
+#include "ui/main_window/panels/information_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/range_controls.h"
 #include "video_window_fixture.h"
@@ -19,82 +22,85 @@ namespace {
 constexpr int64_t kSecond = 1000000;
 
 TEST_F(VideoWindow, TypedTimesTakeWholeNumbersWithinTheVideo) {
-    using VideoControls = TVideoControls;
     struct Step {
-        QLineEdit* VideoControls::*edit;
+        Marker trio;
+        TimeField field;
         const char* text;
         int64_t start, end;    // the range afterwards
         const char* shownText; // what the edit holds afterwards
     };
     const Step steps[] = {
-        {&VideoControls::SS_EDIT, "01", kSecond, 2 * kSecond, "01"},
+        {Marker::Start, TimeField::Seconds, "01", kSecond, 2 * kSecond, "01"},
         // One character is not yet a value.
-        {&VideoControls::SH_EDIT, "9", kSecond, 2 * kSecond, "9"},
-        {&VideoControls::SH_EDIT, "00", kSecond, 2 * kSecond, "00"},
+        {Marker::Start, TimeField::Hours, "9", kSecond, 2 * kSecond, "9"},
+        {Marker::Start, TimeField::Hours, "00", kSecond, 2 * kSecond, "00"},
         // At or beyond the video's duration the field goes back to "00".
-        {&VideoControls::SS_EDIT, "05", 0, 2 * kSecond, "00"},
+        {Marker::Start, TimeField::Seconds, "05", 0, 2 * kSecond, "00"},
         // Anything but a non-negative whole number counts as 0.
-        {&VideoControls::SS_EDIT, "01", kSecond, 2 * kSecond, "01"},
-        {&VideoControls::SS_EDIT, "-1", 0, 2 * kSecond, "-1"},
-        {&VideoControls::SS_EDIT, "01", kSecond, 2 * kSecond, "01"},
-        {&VideoControls::SS_EDIT, "1a", 0, 2 * kSecond, "1a"},
-        {&VideoControls::ES_EDIT, "01", 0, kSecond, "01"},
+        {Marker::Start, TimeField::Seconds, "01", kSecond, 2 * kSecond, "01"},
+        {Marker::Start, TimeField::Seconds, "-1", 0, 2 * kSecond, "-1"},
+        {Marker::Start, TimeField::Seconds, "01", kSecond, 2 * kSecond, "01"},
+        {Marker::Start, TimeField::Seconds, "1a", 0, 2 * kSecond, "1a"},
+        {Marker::End, TimeField::Seconds, "01", 0, kSecond, "01"},
         // A start at or after the end is refused; the edit keeps the typed text.
-        {&VideoControls::SS_EDIT, "01", 0, kSecond, "01"},
-        {&VideoControls::ES_EDIT, "00", 0, kSecond, "00"},
+        {Marker::Start, TimeField::Seconds, "01", 0, kSecond, "01"},
+        {Marker::End, TimeField::Seconds, "00", 0, kSecond, "00"},
     };
     open("h264.mp4");
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.text) + " -> " + std::to_string(step.start) + ".." +
                      std::to_string(step.end));
-        QLineEdit* edit = mainWindow->*step.edit;
+        QLineEdit* edit = mainWindow->Timeline().TimeEdit(step.trio, step.field);
         edit->setText(QString::fromLatin1(step.text));
         EXPECT_EQ(state().StartUs, step.start);
         EXPECT_EQ(state().EndUs, step.end);
         EXPECT_EQ(edit->text(), step.shownText);
     }
     // The accepted end moved its marker and the range information.
-    EXPECT_EQ(mainWindow->endMarker->x(), 274 + TimelinePixelOfIndex(25, 50));
-    EXPECT_EQ(mainWindow->work_info->text(), "00:00:01:000");
-    EXPECT_EQ(mainWindow->total_info->text(), "Total about:2 frames.");
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(),
+              274 + TimelinePixelOfIndex(25, 50));
+    EXPECT_EQ(mainWindow->Information().Value(VideoInfo::WorkArea)->text(), "00:00:01:000");
+    EXPECT_EQ(mainWindow->Sampling().EstimateLabel()->text(), "Total about:2 frames.");
 }
 
 TEST_F(VideoWindow, TypedTimesOfAMatroskaFileCompareWithTheFilesDuration) {
     open("keyframes_2s.mkv"); // 5 s; the stream gives no duration of its own
-    mainWindow->SS_EDIT->setText("03");
+    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->setText("03");
     EXPECT_EQ(state().StartUs, 3 * kSecond);
-    mainWindow->SS_EDIT->setText("07");
-    EXPECT_EQ(mainWindow->SS_EDIT->text(), "00");
+    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->setText("07");
+    EXPECT_EQ(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->text(), "00");
     EXPECT_EQ(state().StartUs, 0);
 }
 
 TEST_F(VideoWindow, TypedTimesDoNothingWithoutAVideo) {
-    mainWindow->SS_EDIT->setText("01");
+    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->setText("01");
     EXPECT_EQ(state().StartUs, 0);
-    EXPECT_EQ(mainWindow->SS_EDIT->text(), "01");
+    EXPECT_EQ(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->text(), "01");
 }
 
 TEST_F(VideoWindow, StartAndEndButtonsTakeNow) {
     open("h264.mp4");
-    mainWindow->SS_EDIT->setText("01"); // seeks to 1 s; now is the picture after it
+    mainWindow->Timeline()
+        .TimeEdit(Marker::Start, TimeField::Seconds)
+        ->setText("01"); // seeks to 1 s; now is the picture after it
     const int64_t now = preview().CurrentTimeUs();
     ASSERT_GT(now, kSecond);
     mainWindow->Range().endFrameButtonClick();
     EXPECT_EQ(state().EndUs, now);
     EXPECT_EQ(trio(false), QStringList({"00", "00", "01"}));
-    EXPECT_EQ(mainWindow->endMarker->x(),
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(),
               274 + TimelinePixelOfIndex(state().FrameIndexOf(now), 50));
     mainWindow->Range().startFrameButtonClick(); // now is not before the end
     EXPECT_EQ(state().StartUs, kSecond);
 
-    mainWindow->Playback().timelineBarMouseDown(6 + 20);
+    mainWindow->Playback().TimelineClick(6 + 20);
     const int64_t earlier = preview().CurrentTimeUs();
     mainWindow->Range().startFrameButtonClick();
     EXPECT_EQ(state().StartUs, earlier);
-    EXPECT_EQ(mainWindow->startMarker->x(),
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::Start)->x(),
               274 + TimelinePixelOfIndex(state().FrameIndexOf(earlier), 50));
     // The end cannot go before the start.
-    mainWindow->Playback().timelineBarMouseDown(6);
+    mainWindow->Playback().TimelineClick(6);
     mainWindow->Range().endFrameButtonClick();
     EXPECT_EQ(state().EndUs, now);
 }
@@ -109,16 +115,17 @@ TEST_F(VideoWindow, ImagesPerSecondDrivesTheEstimate) {
                  {0, "Total about:1 frames."},
                  {30, "Total about:61 frames."}};
     for (const Case& c : cases) {
-        mainWindow->IPS->setValue(c.ips);
-        EXPECT_EQ(mainWindow->total_info->text(), c.text) << c.ips;
+        mainWindow->Sampling().SetImagesPerSecond(c.ips);
+        EXPECT_EQ(mainWindow->Sampling().EstimateLabel()->text(), c.text) << c.ips;
     }
 }
 
 TEST_F(VideoWindow, TVWallSpinEditsChooseTheTVWallMode) {
-    for (QSpinBox* spin : {mainWindow->row_info, mainWindow->col_info, mainWindow->space_info}) {
-        mainWindow->generalMode->setChecked(true);
+    for (QSpinBox* spin : {mainWindow->Sampling().RowsBox(), mainWindow->Sampling().ColumnsBox(),
+                           mainWindow->Sampling().SpacingBox()}) {
+        mainWindow->Sampling().GeneralButton()->setChecked(true);
         spin->setValue(spin->value() + 1);
-        EXPECT_TRUE(mainWindow->tvWallMode->isChecked());
+        EXPECT_TRUE(mainWindow->Sampling().TVWallButton()->isChecked());
     }
     const JobSettings job = mainWindow->ReadJobSettings();
     EXPECT_TRUE(job.TVWall);
@@ -150,54 +157,59 @@ void drag(TPictureBox* marker, int dx) {
 TEST_F(VideoWindow, DraggingTheEndMarkerSetsTheRangeEnd) {
     open("h264.mp4");
     // 481 - 103 = left 378: pixel 104, frame 25, 1 s. The marker stays where it was let go.
-    drag(mainWindow->endMarkerImage, -103);
-    EXPECT_EQ(mainWindow->endMarker->x(), 378);
+    drag(mainWindow->Timeline().MarkerImage(Marker::End), -103);
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(), 378);
     EXPECT_EQ(state().EndUs, kSecond);
     EXPECT_EQ(state().CurrentFrameIndex, 25);
     EXPECT_EQ(trio(false), QStringList({"00", "00", "01"}));
-    EXPECT_EQ(mainWindow->work_info->text(), "00:00:01:000");
-    EXPECT_EQ(mainWindow->work_image->geometry(), QRect(274 + 11, 414, 378 - 274, 4));
+    EXPECT_EQ(mainWindow->Information().Value(VideoInfo::WorkArea)->text(), "00:00:01:000");
+    EXPECT_EQ(mainWindow->Timeline().RangeBarImage()->geometry(),
+              QRect(274 + 11, 414, 378 - 274, 4));
     EXPECT_GE(preview().CurrentTimeUs(), kSecond);
     EXPECT_FALSE(mainWindow->MarkerDrag().Dragging);
 }
 
 TEST_F(VideoWindow, TheStartMarkerStopsBeforeTheEndAndIsRefusedThere) {
     open("h264.mp4");
-    drag(mainWindow->endMarkerImage, -103);
+    drag(mainWindow->Timeline().MarkerImage(Marker::End), -103);
     // Dragged far past the end marker, the start marker stops one pixel before it; there its
     // frame is the range end, so the release is refused and it goes back.
-    const QPoint grab = mainWindow->startMarkerImage->mapToGlobal(QPoint(5, 9));
-    mouse(mainWindow->startMarkerImage, QEvent::MouseButtonPress, grab);
-    mouse(mainWindow->startMarkerImage, QEvent::MouseMove, grab + QPoint(300, 0));
-    EXPECT_EQ(mainWindow->startMarker->x(), mainWindow->endMarker->x() - 1);
-    mouse(mainWindow->startMarkerImage, QEvent::MouseButtonRelease, grab + QPoint(300, 0));
-    EXPECT_EQ(mainWindow->startMarker->x(), 274);
+    const QPoint grab =
+        mainWindow->Timeline().MarkerImage(Marker::Start)->mapToGlobal(QPoint(5, 9));
+    mouse(mainWindow->Timeline().MarkerImage(Marker::Start), QEvent::MouseButtonPress, grab);
+    mouse(mainWindow->Timeline().MarkerImage(Marker::Start), QEvent::MouseMove,
+          grab + QPoint(300, 0));
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::Start)->x(),
+              mainWindow->Timeline().MarkerFrame(Marker::End)->x() - 1);
+    mouse(mainWindow->Timeline().MarkerImage(Marker::Start), QEvent::MouseButtonRelease,
+          grab + QPoint(300, 0));
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::Start)->x(), 274);
     EXPECT_EQ(state().StartUs, 0);
     EXPECT_EQ(state().EndUs, kSecond);
 
     // Left of the track the marker stays at its first pixel; the release takes 1 us.
-    drag(mainWindow->startMarkerImage, -40);
-    EXPECT_EQ(mainWindow->startMarker->x(), 274);
+    drag(mainWindow->Timeline().MarkerImage(Marker::Start), -40);
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::Start)->x(), 274);
     EXPECT_EQ(state().StartUs, 1);
 
     // The end marker cannot go right of the track's last pixel.
-    drag(mainWindow->endMarkerImage, 400);
-    EXPECT_EQ(mainWindow->endMarker->x(), 481);
+    drag(mainWindow->Timeline().MarkerImage(Marker::End), 400);
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(), 481);
     EXPECT_EQ(state().EndUs, 2 * kSecond - 1);
 }
 
 TEST_F(VideoWindow, MarkersStayWhileNoVideoIsOpenOrTheVideoPlays) {
-    drag(mainWindow->endMarkerImage, -50);
-    EXPECT_EQ(mainWindow->endMarker->x(), 480);
+    drag(mainWindow->Timeline().MarkerImage(Marker::End), -50);
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(), 480);
     EXPECT_EQ(state().EndUs, 0);
 
     open("h264.mp4");
     QTimer::singleShot(100, mainWindow, [] {
-        drag(mainWindow->endMarkerImage, -50);
-        mainWindow->PAUSE_BUTTONClick();
+        drag(mainWindow->Timeline().MarkerImage(Marker::End), -50);
+        mainWindow->PauseButtonClick();
     });
-    mainWindow->PLAY_BUTTONClick();
-    EXPECT_EQ(mainWindow->endMarker->x(), 481);
+    mainWindow->PlayButtonClick();
+    EXPECT_EQ(mainWindow->Timeline().MarkerFrame(Marker::End)->x(), 481);
     EXPECT_EQ(state().EndUs, 2 * kSecond);
 }
 

@@ -12,6 +12,9 @@
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/panels/effect_panel.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/output_size_panel.h"
 #include "ui/main_window/preview.h"
 #include "video_window_fixture.h"
 
@@ -26,29 +29,29 @@ void type(QSpinBox* field, const QString& value) {
 
 TEST_F(VideoWindow, TheProportionLockMovesTheOtherFieldOnce) {
     open("h264.mp4"); // 64 x 48
-    type(mainWindow->pic_width, "32");
-    EXPECT_EQ(mainWindow->pic_height->value(), 24);
-    EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 1); // a key shows "User-defined"
+    type(mainWindow->SizePanel().WidthBox(), "32");
+    EXPECT_EQ(mainWindow->SizePanel().HeightBox()->value(), 24);
+    EXPECT_EQ(mainWindow->SizePanel().ModeList()->currentIndex(), 1); // a key shows "User-defined"
 
     // 100 x 4/3 = 133.3: the width follows, the typed height stays.
-    type(mainWindow->pic_height, "100");
-    EXPECT_EQ(mainWindow->pic_width->value(), 133);
-    EXPECT_EQ(mainWindow->pic_height->value(), 100);
+    type(mainWindow->SizePanel().HeightBox(), "100");
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 133);
+    EXPECT_EQ(mainWindow->SizePanel().HeightBox()->value(), 100);
 
     // Unlocked, the fields are free; locking again takes their ratio.
-    mainWindow->constrainProportions->click();
-    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion");
-    type(mainWindow->pic_height, "500");
-    EXPECT_EQ(mainWindow->pic_width->value(), 133);
-    mainWindow->constrainProportions->click();
-    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion  .27 : 1");
+    mainWindow->SizePanel().ConstrainBox()->click();
+    EXPECT_EQ(mainWindow->SizePanel().ConstrainBox()->text(), "  Constrain Proportion");
+    type(mainWindow->SizePanel().HeightBox(), "500");
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 133);
+    mainWindow->SizePanel().ConstrainBox()->click();
+    EXPECT_EQ(mainWindow->SizePanel().ConstrainBox()->text(), "  Constrain Proportion  .27 : 1");
 
     // Choosing an item of the list goes back to the source size and its ratio.
-    mainWindow->sizeModeList->setCurrentIndex(1);
-    emit mainWindow->sizeModeList->activated(1);
-    EXPECT_EQ(mainWindow->pic_width->value(), 64);
-    EXPECT_EQ(mainWindow->pic_height->value(), 48);
-    EXPECT_EQ(mainWindow->constrainProportions->text(), "  Constrain Proportion  1.33 : 1");
+    mainWindow->SizePanel().ModeList()->setCurrentIndex(1);
+    emit mainWindow->SizePanel().ModeList()->activated(1);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 64);
+    EXPECT_EQ(mainWindow->SizePanel().HeightBox()->value(), 48);
+    EXPECT_EQ(mainWindow->SizePanel().ConstrainBox()->text(), "  Constrain Proportion  1.33 : 1");
 
     const JobSettings job = mainWindow->ReadJobSettings();
     EXPECT_EQ(job.OutputWidth, 64);
@@ -62,7 +65,7 @@ protected:
     // Captures the shown picture into `name` with save dialog type `type` (1 to 15).
     void capture(const std::string& name, int type) {
         prompts.saveAnswer = platform::FileAnswer{QString::fromStdString(name), type - 1};
-        mainWindow->Capture().CAP_BUTTONClick();
+        mainWindow->Capture().CaptureButtonClick();
     }
     imaging_test::TempDir dir;
 };
@@ -102,8 +105,8 @@ TEST_F(Capture, TakesTheOutputSizeEffectAndTurn) {
     capture(dir.file("upright.png"), 5);
     EXPECT_EQ(imaging_test::Identify(dir.file("upright.png")).substr(0, 9), "PNG 48 64");
 
-    mainWindow->pic_width->setValue(24); // the lock makes it 24 x 32
-    mainWindow->effectNameLabel->setText("Black/White");
+    mainWindow->SizePanel().WidthBox()->setValue(24); // the lock makes it 24 x 32
+    mainWindow->EffectBox().NameLabel()->setText("Black/White");
     capture(dir.file("small.png"), 5);
     EXPECT_EQ(imaging_test::Identify(dir.file("small.png")).substr(0, 9), "PNG 24 32");
     for (uint8_t value : imaging_test::MagickPixels(dir.file("small.png")))
@@ -149,7 +152,7 @@ TEST_F(Capture, AFailedWriteIsReportedAndKeepsWhatWasThere) {
 
 TEST_F(Capture, WithoutAPictureTheSourcesErrorIsShown) {
     open("h264.mp4");
-    mainWindow->videoProbe->Seek(0); // no picture decoded since
+    mainWindow->Preview().Source()->Seek(0); // no picture decoded since
     capture(dir.file("none.png"), 5);
     ASSERT_EQ(prompts.dialogs.size(), 1u);
     EXPECT_EQ(prompts.dialogs[0].mode, 1);
@@ -160,7 +163,7 @@ TEST_F(Capture, WithoutAPictureTheSourcesErrorIsShown) {
 
 // A mouse event straight to the display, as a drag sends them.
 void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QWidget* display = mainWindow->display;
+    QWidget* display = mainWindow->FileRow().Display();
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
     QMouseEvent event(type, at, display->mapToGlobal(at),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
@@ -184,12 +187,12 @@ TEST_F(Capture, ADragOnTheDisplayCropsThePicture) {
     const CropRect want = DisplayOfCrop(fit, 64, 48, {32, 0, 32, 24}); // the green quadrant
     drag(QPoint(want.X + want.Width, want.Y + want.Height), QPoint(want.X, want.Y));
     EXPECT_EQ(crop.Crop(), (CropRect{32, 0, 32, 24}));
-    EXPECT_EQ(mainWindow->pic_width->value(), 32);
-    EXPECT_EQ(mainWindow->pic_height->value(), 24);
-    EXPECT_EQ(mainWindow->sizeModeList->currentIndex(), 0);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 32);
+    EXPECT_EQ(mainWindow->SizePanel().HeightBox()->value(), 24);
+    EXPECT_EQ(mainWindow->SizePanel().ModeList()->currentIndex(), 0);
     EXPECT_EQ(mainWindow->ReadJobSettings().Crop, (CropRect{32, 0, 32, 24}));
     // The outside is dimmed on the display; the crop is not.
-    const QImage shown = mainWindow->display->grab().toImage();
+    const QImage shown = mainWindow->FileRow().Display()->grab().toImage();
     const QColor inside = shown.pixelColor(want.X + want.Width / 2, want.Y + want.Height / 2);
     const QColor outside = shown.pixelColor(fit.X + 10, fit.Y + fit.Height - 10);
     EXPECT_GT(inside.green(), 150);
@@ -202,9 +205,9 @@ TEST_F(Capture, ADragOnTheDisplayCropsThePicture) {
     EXPECT_NEAR(px[1], 0xC0, 12);
 
     // "Original Size" is the crop's size now.
-    mainWindow->pic_width->setValue(10);
-    emit mainWindow->sizeModeList->activated(0);
-    EXPECT_EQ(mainWindow->pic_width->value(), 32);
+    mainWindow->SizePanel().WidthBox()->setValue(10);
+    emit mainWindow->SizePanel().ModeList()->activated(0);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 32);
 
     // Moved down by half the picture's height, it holds the grey quadrant.
     drag(QPoint(want.X + want.Width / 2, want.Y + want.Height / 2),
@@ -217,12 +220,12 @@ TEST_F(Capture, ADragOnTheDisplayCropsThePicture) {
     EXPECT_EQ(crop.Crop(), (CropRect{32, 24, 32, 24}));
     drag(QPoint(moved.X, moved.Y), QPoint(fit.X + fit.Width / 4, moved.Y));
     EXPECT_EQ(crop.Crop(), (CropRect{16, 24, 48, 24}));
-    EXPECT_EQ(mainWindow->pic_width->value(), 48);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 48);
 
     mouse(QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
     EXPECT_TRUE(crop.Crop().Empty());
-    EXPECT_EQ(mainWindow->pic_width->value(), 64);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 64);
     EXPECT_TRUE(mainWindow->ReadJobSettings().Crop.Empty());
 
     // A click is still the display's: it plays (in a loop that lets events run), and a second
@@ -245,7 +248,7 @@ TEST_F(Capture, ADragOnTheDisplayCropsThePicture) {
     ASSERT_FALSE(crop.Crop().Empty());
     open("h264.mp4");
     EXPECT_TRUE(crop.Crop().Empty());
-    EXPECT_EQ(mainWindow->pic_width->value(), 64);
+    EXPECT_EQ(mainWindow->SizePanel().WidthBox()->value(), 64);
 }
 
 } // namespace

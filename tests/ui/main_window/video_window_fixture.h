@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "support/converter_windows.h"
 #include "ui/main_window/open_video.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/preview.h"
 
 // Answers every prompt of the main window without a user and records what was asked.
@@ -69,16 +70,18 @@ protected:
     // Opens a fixture video through the open button and its dialog.
     void open(const std::string& fixture) {
         prompts.openAnswer = QString::fromStdString(FixturePath(fixture));
-        mainWindow->Opening().OPEN_BUTTONClick();
+        mainWindow->Opening().OpenButtonClick();
     }
     static TPreview& preview() { return mainWindow->Preview(); }
     static VideoState& state() { return mainWindow->Preview().State; }
     static QStringList trio(bool start) {
         if (start)
-            return {mainWindow->SH_EDIT->text(), mainWindow->SM_EDIT->text(),
-                    mainWindow->SS_EDIT->text()};
-        return {mainWindow->EH_EDIT->text(), mainWindow->EM_EDIT->text(),
-                mainWindow->ES_EDIT->text()};
+            return {mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Hours)->text(),
+                    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Minutes)->text(),
+                    mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->text()};
+        return {mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Hours)->text(),
+                mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Minutes)->text(),
+                mainWindow->Timeline().TimeEdit(Marker::End, TimeField::Seconds)->text()};
     }
 
     AnsweringPrompts prompts;

@@ -30,6 +30,9 @@
 #include "support/gif_reader.h"
 #include "support/recording_desktop.h"
 #include "ui/main_window/open_video.h"
+#include "ui/main_window/panels/file_row_panel.h"
+#include "ui/main_window/panels/sampling_panel.h"
+#include "ui/main_window/panels/timeline_panel.h"
 #include "ui/main_window/playback.h"
 #include "ui/main_window/preview.h"
 #include "ui/output_window/destination_panel.h"
@@ -72,7 +75,7 @@ protected:
         VideoState& state = mainWindow->Preview().State;
         state.StartUs = static_cast<int64_t>(startSeconds * 1e6);
         state.EndUs = static_cast<int64_t>(endSeconds * 1e6);
-        mainWindow->IPS->setValue(ips);
+        mainWindow->Sampling().SetImagesPerSecond(ips);
     }
     std::string Output(const std::string& tail) const { return folder.file(kClipBase + tail); }
     // Sets the output window's format and, when given, "To Folder " with that folder.
@@ -132,11 +135,11 @@ TEST_F(ConversionFlow, RunSamplesTheRangeAndTheOutputWindowShowsIt) {
         EXPECT_EQ(Frames().FirstSelected, 15);
         EXPECT_EQ(outputWindow->Strip().StripScroll()->horizontalScrollBar()->value(), 0);
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(prompts.OutputWindowClosed);
     // RUN shows the range's first picture and its time.
-    EXPECT_EQ(mainWindow->SS_EDIT->text(), "06");
+    EXPECT_EQ(mainWindow->Timeline().TimeEdit(Marker::Start, TimeField::Seconds)->text(), "06");
 }
 
 TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
@@ -152,7 +155,7 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
         EXPECT_FALSE(outputWindow->Strip().PreviewPlaying()); // the run stops the preview
         EXPECT_TRUE(outputWindow->Strip().PlayButton()->isEnabled());
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
 
     const std::string gif = Output(".gif");
@@ -169,7 +172,7 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(fs::path(QUrl(desktop.opened[0]).toLocalFile().toStdString()), folder.path() / "");
     EXPECT_EQ(mainWindow->LastOutputPath, QString::fromStdString(gif));
-    EXPECT_TRUE(mainWindow->outputFolderButton->isEnabled());
+    EXPECT_TRUE(mainWindow->OutputFolderButton()->isEnabled());
 }
 
 // "At most … MB" keeps the animation under its limit and tells, under the gauge, what it chose.
@@ -184,7 +187,7 @@ TEST_F(ConversionFlow, AtMostKeepsTheAnimationUnderItsLimit) {
         EXPECT_EQ(outputWindow->RunControl().ProgressCaption().indexOf("102 KB limit: "), 0)
             << outputWindow->RunControl().ProgressCaption().toStdString();
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     const std::string gif = Output(".gif");
     ASSERT_TRUE(fs::exists(gif));
     EXPECT_LE(fs::file_size(gif), 104858u);
@@ -209,7 +212,7 @@ TEST_F(ConversionFlow, ASecondRunStartsWithAFreshProgressCaption) {
         outputWindow->RunControl().PressStart(); // the file exists: the question, answered No
         QObject::disconnect(atName);
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_EQ(prompts.DialogsOfMode(2).size(), 1u);
     EXPECT_EQ(captionAtQuestion, "Current Progress :");
 }
@@ -235,7 +238,7 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
         EXPECT_EQ(ReadText(first), "kept");
         EXPECT_NE(fs::last_write_time(folder.file("out/" + kClipBase + "05.png")), before);
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
 
     const auto questions = prompts.DialogsOfMode(2);
@@ -249,15 +252,15 @@ TEST_F(ConversionFlow, NumberedPngsAskBeforeReplacing) {
 
 TEST_F(ConversionFlow, TvWallIsOnePictureOfTheGrid) {
     Open("h264_300.mp4", 0, 2, 5);
-    mainWindow->tvWallMode->setChecked(true); // "TV Wall"
-    mainWindow->row_info->setValue(2);
-    mainWindow->col_info->setValue(3);
-    mainWindow->space_info->setValue(4);
+    mainWindow->Sampling().TVWallButton()->setChecked(true); // "TV Wall"
+    mainWindow->Sampling().RowsBox()->setValue(2);
+    mainWindow->Sampling().ColumnsBox()->setValue(3);
+    mainWindow->Sampling().SpacingBox()->setValue(4);
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::Png);
         outputWindow->RunControl().PressStart();
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_TRUE(prompts.OutputWindowClosed);
     // 3 x 320 + 4 x 4 by 2 x 240 + 3 x 4, and no numbered files.
     EXPECT_EQ(imaging_test::Identify(Output(".png")), "PNG 976 492 PseudoClass sRGB");
@@ -297,7 +300,7 @@ TEST_F(ConversionFlow, StopMidRunKeepsWhatIsWrittenAndTheWindowCloses) {
             EXPECT_EQ(outputWindow->LastResult().Outcome, OutputOutcome::Stopped);
             EXPECT_FALSE(outputWindow->Running());
         };
-        mainWindow->RUN_BUTTONClick();
+        mainWindow->RunButtonClick();
         EXPECT_TRUE(prompts.OutputWindowClosed);
         const auto written = std::distance(fs::directory_iterator(out.toStdString()), {});
         EXPECT_GE(written, 2);
@@ -342,7 +345,7 @@ TEST_F(ConversionFlow, DestinationProblemsAreToldAndNothingIsWritten) {
             EXPECT_FALSE(outputWindow->Running());
         }
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     EXPECT_TRUE(prompts.OutputWindowClosed);
     EXPECT_FALSE(fs::exists(folder.file("no such")));
     if (geteuid() != 0) fs::permissions(unwritable, fs::perms::owner_all);
@@ -368,7 +371,7 @@ TEST_F(ConversionFlow, FilesThatFailedAreToldAlsoAfterAStop) {
         outputWindow->RunControl().PressStart();
         EXPECT_EQ(outputWindow->LastResult().Outcome, OutputOutcome::Stopped);
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     const auto failures = prompts.DialogsOfMode(1);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(failures[0].message.contains(QStringLiteral(" could not be written: ")))
@@ -403,7 +406,7 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
             c.cancel();
             EXPECT_TRUE(progressWindow->isVisible()); // it closes once the sampling has ended
         };
-        mainWindow->RUN_BUTTONClick();
+        mainWindow->RunButtonClick();
         EXPECT_FALSE(opened);
         EXPECT_FALSE(progressWindow->isVisible());
         EXPECT_TRUE(progressWindow->LastResult.Cancelled);
@@ -417,7 +420,7 @@ TEST_F(ConversionFlow, ProgressWindowCancelsByButtonCloseBoxAndEscape) {
 TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
     Open("h264_300.mp4", 6, 8, 5);
     mainWindow->Preview().SeekToTime(3000000); // the user looks at a picture outside the range
-    const int64_t shownPts = mainWindow->videoProbe->FramePtsUs();
+    const int64_t shownPts = mainWindow->Preview().Source()->FramePtsUs();
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancelled" : "written");
         prompts.OnProgressWindow = [&] {
@@ -427,9 +430,9 @@ TEST_F(ConversionFlow, AfterRunTheSourceIsBackAtTheShownPicture) {
             Choose(OutputFormat::Jpeg);
             outputWindow->RunControl().PressStart();
         };
-        mainWindow->RUN_BUTTONClick();
-        EXPECT_GE(mainWindow->videoProbe->FramePtsUs(), shownPts);
-        EXPECT_LE(mainWindow->videoProbe->FramePtsUs(), shownPts + 2 * 40000);
+        mainWindow->RunButtonClick();
+        EXPECT_GE(mainWindow->Preview().Source()->FramePtsUs(), shownPts);
+        EXPECT_LE(mainWindow->Preview().Source()->FramePtsUs(), shownPts + 2 * 40000);
     }
 }
 
@@ -438,8 +441,8 @@ TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
     bool ran = false;
     prompts.OnOutputWindow = [&] { ran = true; };
     // RUN pressed while the video plays: the play loop is still on the stack below it.
-    QTimer::singleShot(150, mainWindow, [] { mainWindow->RUN_BUTTONClick(); });
-    mainWindow->PLAY_BUTTONClick();
+    QTimer::singleShot(150, mainWindow, [] { mainWindow->RunButtonClick(); });
+    mainWindow->PlayButtonClick();
     EXPECT_TRUE(ran);
     EXPECT_TRUE(mainWindow->Preview().StopFlag);
     EXPECT_EQ(Frames().FirstSelected, 25);
@@ -451,8 +454,8 @@ TEST_F(ConversionFlow, RunPausesPlaybackFirst) {
 TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) {
     Open("h264_300.mp4", 2, 4, 5);
     mainWindow->repaint();
-    const QImage before = mainWindow->display->grab().toImage();
-    QImage shown = mainWindow->display->picture();
+    const QImage before = mainWindow->FileRow().Display()->grab().toImage();
+    QImage shown = mainWindow->FileRow().Display()->picture();
     ASSERT_FALSE(shown.isNull());
     auto lit = [](const QImage& image) {
         int bright = 0;
@@ -465,33 +468,33 @@ TEST_F(ConversionFlow, TheMainPreviewKeepsItsPictureWhileTheOutputWindowIsOpen) 
     prompts.OnOutputWindow = [&] {
         checked = true;
         // Not the range's start either: the very picture it showed.
-        EXPECT_EQ(mainWindow->display->picture(), shown) << "while open";
+        EXPECT_EQ(mainWindow->FileRow().Display()->picture(), shown) << "while open";
         outputWindow->Strip().TickPreview(); // the output window's own preview ticks
         Choose(OutputFormat::Png);
         outputWindow->RunControl().PressStart();
-        EXPECT_EQ(mainWindow->display->picture(), shown) << "after writing";
+        EXPECT_EQ(mainWindow->FileRow().Display()->picture(), shown) << "after writing";
     };
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_TRUE(checked);
     mainWindow->repaint();
-    EXPECT_GT(lit(mainWindow->display->grab().toImage()), 100) << "after closing";
+    EXPECT_GT(lit(mainWindow->FileRow().Display()->grab().toImage()), 100) << "after closing";
 
     // RUN pressed while the video plays, the play loop still on the stack below it.
     checked = false;
     QTimer::singleShot(150, mainWindow, [&] {
-        shown = mainWindow->display->picture();
-        mainWindow->RUN_BUTTONClick();
+        shown = mainWindow->FileRow().Display()->picture();
+        mainWindow->RunButtonClick();
     });
-    mainWindow->PLAY_BUTTONClick();
+    mainWindow->PlayButtonClick();
     ASSERT_TRUE(checked);
     mainWindow->repaint();
-    EXPECT_GT(lit(mainWindow->display->grab().toImage()), 100) << "after playing";
+    EXPECT_GT(lit(mainWindow->FileRow().Display()->grab().toImage()), 100) << "after playing";
 }
 
 TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
     // Through the skinned dialog, centred over the main window, like every message.
     mainWindow->move(120, 90);
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_EQ(prompts.Dialogs[0].mode, 1);
     EXPECT_EQ(prompts.Dialogs[0].message, QStringLiteral("Please input video file."));
@@ -504,7 +507,7 @@ TEST_F(ConversionFlow, RunRefusesWithoutAVideoOrWithTooManyThumbnails) {
     mainWindow->Preview().State.FrameRate = 1000;
     mainWindow->Preview().State.EndUs = 3600000000LL;
     prompts.Dialogs.clear();
-    mainWindow->RUN_BUTTONClick();
+    mainWindow->RunButtonClick();
     ASSERT_EQ(prompts.Dialogs.size(), 1u);
     EXPECT_TRUE(prompts.Dialogs[0].message.contains(QStringLiteral("40000")))
         << prompts.Dialogs[0].message.toStdString();
