@@ -221,14 +221,14 @@ void OutputWindow::GenerateOutput() {
         showDialog(MessageKind::Notice, output_texts::OutcomeText(result));
         return;
     }
-    if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
+    if (result.FilesFailed > 0) showDialog(MessageKind::Notice, output_texts::FailureText(result));
     // A limit nothing could meet is told; what was chosen goes with the closing question.
     if (!LastSizeSummary.isEmpty() && result.FilesWritten == 0) {
         showDialog(MessageKind::Notice, LastSizeSummary);
         return;
     }
-    if (const std::string damage = result.DamageSummary(); !damage.empty())
-        showDialog(MessageKind::Notice, Text(damage));
+    if (const QString damage = output_texts::DamageText(result); !damage.isEmpty())
+        showDialog(MessageKind::Notice, damage);
     if (!result.OfferOpenFolder()) return;
     if (!LastSizeSummary.isEmpty()) progressLabel->setText(LastSizeSummary);
     progressLabel->adjustSize();

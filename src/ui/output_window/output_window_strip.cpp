@@ -9,6 +9,7 @@
 #include "engine/job/output_settings.h"
 #include "platform/prompts.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
 
 namespace {
@@ -106,8 +107,8 @@ void OutputWindow::editSelection(TFrameList::Edit (TFrameList::*edit)(int), int 
     const TFrameList::Edit result = (frameList_->*edit)(most);
     if (result != TFrameList::Edit::Done) {
         const bool adding = result == TFrameList::Edit::CannotAdd;
-        showDialog(MessageKind::Notice,
-                   MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
+        showDialog(MessageKind::Notice, MessageText(adding ? output_texts::kCannotAddMessage
+                                                           : output_texts::kCannotRemoveMessage));
     }
     if (!(result == TFrameList::Edit::CannotAdd && most == 1)) showEditedSelection(end);
     if (pausesTimer && wasRunning) previewTimer.start();
