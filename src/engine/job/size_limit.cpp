@@ -174,6 +174,8 @@ private:
     }
     bool TakeSample();
     const Measure& Evaluate(const SizeLimitChoice& choice);
+    // The sample at a size, resampled once for every setting of that size.
+    const std::vector<Bitmap>& SampleAt(int width, int height);
     bool Fits(const Measure& m) const {
         return m.Valid && static_cast<double>(m.Estimate) * scale_ <= kMargin * limit_;
     }
@@ -201,6 +203,7 @@ private:
     ScratchFolder scratch_;
     std::vector<Bitmap> reference_;  // the sample at the asked rate and size
     std::vector<size_t> chunkStart_; // where each stretch of the sample begins in reference_
+    std::map<std::pair<int, int>, std::vector<Bitmap>> resized_; // the sample at smaller sizes
     int width_ = 0, height_ = 0;
     std::map<Key, Measure> measured_;
     double scale_ = 1.0; // what the full conversions showed of the estimates
@@ -208,6 +211,15 @@ private:
     bool stopAsked_ = false; // the progress callback answered false
     SizeLimitResult result_;
 };
+
+const std::vector<Bitmap>& SizeSearch::SampleAt(int width, int height) {
+    if (width == width_ && height == height_) return reference_;
+    auto [place, fresh] = resized_.try_emplace({width, height});
+    if (fresh)
+        for (const Bitmap& picture : reference_)
+            place->second.push_back(Resample(picture, width, height, ResampleFilter::Lanczos3));
+    return place->second;
+}
 
 SizeLimitChoice SizeSearch::Asked() const {
     SizeLimitChoice c;
@@ -297,10 +309,8 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
     const std::string path = scratch_.path() + "/try.gif";
     try {
         TAnimatedGif gif(s, false, static_cast<int64_t>(taken.size()));
-        for (size_t i : taken)
-            gif.Add(c.Width == width_ && c.Height == height_
-                        ? reference_[i]
-                        : Resample(reference_[i], c.Width, c.Height, ResampleFilter::Lanczos3));
+        const std::vector<Bitmap>& pictures = SampleAt(c.Width, c.Height);
+        for (size_t i : taken) gif.Add(pictures[i]);
         gif.Save(path, [this](const JobProgress&) {
             if (cb_.LetEventsRun) cb_.LetEventsRun();
             return !Stopped();
@@ -320,6 +330,15 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
                                                static_cast<double>(FullFrames(c.ImagesPerSecond)) /
                                                static_cast<double>(taken.size())));
 
+    // Estimates only grow (scale_), so a setting above the limit never fits later: how close
+    // its pictures come is never asked, and its file need not be decoded.
+    if (static_cast<double>(m.Estimate) * scale_ > kMargin * limit_) {
+        unlink(path.c_str());
+        m.Valid = true;
+        ++tries_;
+        Report();
+        return m;
+    }
     std::vector<Bitmap> shown;
     std::vector<int> delays;
     if (!DecodeShown(path, shown, delays)) return m;
