@@ -499,10 +499,10 @@ TEST(CommandLine, SignalsStopWithoutReplacingAndLeaveNoTemporary) {
     const Case cases[] = {
         {"GIF, terminal closed",
          "a.gif",
-         big + "-o a.gif --fps 5 --gif-quality windows256",
+         big + "--end 4 -o a.gif --fps 5 --gif-quality windows256",
          {SIGHUP},
          129},
-        {"TV Wall", "wall.png", big + "-o wall.png --tv-wall 6x6", {SIGTERM}, 143},
+        {"TV Wall", "wall.png", big + "--end 4 -o wall.png --tv-wall 4x4", {SIGTERM}, 143},
         {"stills", "s000.png", big + "-o s.png --fps 10", {SIGQUIT}, 131},
         {"stills, twice", "s007.png", big + "-o s.png --fps 10", {SIGINT, SIGINT}, -1},
     };
