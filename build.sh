@@ -51,10 +51,12 @@ configure_and_build() { # dir, extra cmake args...
 }
 
 # Windows are tested on Qt's offscreen platform: no display is needed. Many tests wait on timers
-# and child processes, so twice as many run at once as there are cores.
+# and child processes, so twice as many run at once as there are cores. The colour quantizer's
+# OpenMP threads would otherwise spin at every barrier on cores the other tests need; waiting
+# asleep changes no result.
 run_tests() { # build dir, extra ctest args...
     local dir=$1; shift
-    QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j $((2 * jobs)) --output-on-failure "$@"
+    OMP_WAIT_POLICY=PASSIVE QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" -j $((2 * jobs)) --output-on-failure "$@"
 }
 
 # Unoptimised, which builds fastest; the tests are small enough not to mind. Line tables keep the

@@ -189,14 +189,14 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
     case OutputOutcome::Cancelled: return Fail(kExitOutput, OutcomeLine(result));
     default: break;
     }
-    if (const std::string damage = result.DamageSummary(); !damage.empty())
+    if (const std::string damage = DamageLine(result); !damage.empty())
         std::fprintf(stderr, "lumaflip: warning: %s\n", damage.c_str());
     if (limited && !fitted.Fits && result.FilesSkipped == 0 && result.FilesFailed == 0)
         return Fail(kExitFailed, fitted.Summary());
     if (limited && fitted.Fits && !request.Quiet)
         std::fprintf(stderr, "%s\n", fitted.Summary().c_str());
     int code = kExitOk;
-    if (result.FilesFailed > 0) code = Fail(kExitOutput, result.FailureSummary());
+    if (result.FilesFailed > 0) code = Fail(kExitOutput, FailureLine(result));
     if (code == kExitOk && result.FilesWritten == 0)
         code = Fail(kExitFailed, "nothing was written");
     if (!request.Quiet && result.FilesWritten > 0) {

@@ -156,6 +156,7 @@ void SharedPalette::Choose() {
                                     c.count});
         }
     }
+    if (manyFrames_) MarkLearntCells();
     exact_ = std::vector<uint64_t>(); // counted: the memory goes back
     cells_ = std::vector<Cell>();
 
@@ -254,13 +255,51 @@ int SharedPalette::CellCandidates(size_t cell, uint8_t* list) const {
     return n;
 }
 
+void SharedPalette::MarkLearntCells() {
+    learnt_.assign(kCells, 0);
+    if (cells_.empty()) {
+        for (uint64_t slot : exact_) {
+            if (slot == 0) continue;
+            const uint32_t colour = static_cast<uint32_t>(slot) - 1;
+            learnt_[CellOf(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF)] = 1;
+        }
+        return;
+    }
+    // A counting cell spans two lookup cells a channel.
+    for (size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].count == 0) continue;
+        const int r = static_cast<int>(i / (kCountLevels * kCountLevels)) << 3;
+        const int g = static_cast<int>(i / kCountLevels % kCountLevels) << 3;
+        const int b = static_cast<int>(i % kCountLevels) << 3;
+        for (int dr = 0; dr < 8; dr += 4)
+            for (int dg = 0; dg < 8; dg += 4)
+                for (int db = 0; db < 8; db += 4) learnt_[CellOf(r + dr, g + dg, b + db)] = 1;
+    }
+}
+
 void SharedPalette::BuildCandidates() {
+    // Lists are made only for the cells of the learnt colours and their neighbours: the frames
+    // mapped are the frames learnt, and error diffusion seldom carries a colour farther than
+    // the next cell. Every other cell is searched in full, which finds the same entry. Most of
+    // the 2^18 cells of a short or plain animation are never looked at.
+    std::vector<uint8_t> wanted(kCells, learnt_.empty() ? 1 : 0);
+    for (size_t cell = 0; cell < learnt_.size(); ++cell) {
+        if (!learnt_[cell]) continue;
+        const int r = static_cast<int>(cell / (kLevels * kLevels));
+        const int g = static_cast<int>(cell / kLevels % kLevels);
+        const int b = static_cast<int>(cell % kLevels);
+        for (int nr = std::max(r - 1, 0); nr <= std::min(r + 1, kLevels - 1); ++nr)
+            for (int ng = std::max(g - 1, 0); ng <= std::min(g + 1, kLevels - 1); ++ng)
+                for (int nb = std::max(b - 1, 0); nb <= std::min(b + 1, kLevels - 1); ++nb)
+                    wanted[(static_cast<size_t>(nr) * kLevels + ng) * kLevels + nb] = 1;
+    }
     candidates_.assign(kCells * kCandidates, 0);
-    candidateCount_.assign(kCells, 0);
+    candidateCount_.assign(kCells, kCandidates + 1);
     auto build = [&](size_t first, size_t last) {
         for (size_t cell = first; cell < last; ++cell)
-            candidateCount_[cell] =
-                static_cast<uint8_t>(CellCandidates(cell, &candidates_[cell * kCandidates]));
+            if (wanted[cell])
+                candidateCount_[cell] =
+                    static_cast<uint8_t>(CellCandidates(cell, &candidates_[cell * kCandidates]));
     };
     std::thread half([&] { build(kCells / 2, kCells); });
     build(0, kCells / 2);

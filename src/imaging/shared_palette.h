@@ -36,6 +36,7 @@ public:
 private:
     void Count(const Bitmap& frame);
     void FoldIntoCells();
+    void MarkLearntCells(); // before the counts go
     void BuildCandidates();
     void UseColors(); // the lookups of the chosen colours
     // The entries that can be nearest to a colour of the cell, into list (kCandidates long);
@@ -67,6 +68,7 @@ private:
     static constexpr int kCandidates = 16;
     std::vector<uint8_t> candidates_;
     std::vector<uint8_t> candidateCount_;
+    std::vector<uint8_t> learnt_; // 1 for each cell a learnt colour lies in
 };
 
 // One picture reduced to a palette of its own with error diffusion: the reduction of the still

@@ -499,10 +499,10 @@ TEST(CommandLine, SignalsStopWithoutReplacingAndLeaveNoTemporary) {
     const Case cases[] = {
         {"GIF, terminal closed",
          "a.gif",
-         big + "-o a.gif --fps 5 --gif-quality windows256",
+         big + "--end 4 -o a.gif --fps 5 --gif-quality windows256",
          {SIGHUP},
          129},
-        {"TV Wall", "wall.png", big + "-o wall.png --tv-wall 6x6", {SIGTERM}, 143},
+        {"TV Wall", "wall.png", big + "--end 4 -o wall.png --tv-wall 4x4", {SIGTERM}, 143},
         {"stills", "s000.png", big + "-o s.png --fps 10", {SIGQUIT}, 131},
         {"stills, twice", "s007.png", big + "-o s.png --fps 10", {SIGINT, SIGINT}, -1},
     };
@@ -623,6 +623,23 @@ TEST(CommandLine, RefusalLinesHaveNoLayout) {
     r.Path = "/v/a.gif";
     EXPECT_EQ(OutcomeLine(r), "\"/v/a.gif\" is the video being converted and cannot be "
                               "overwritten. Choose another folder or name for the output.");
+    r.Refusal = OutputRefusal::Size;
+    r.TooLarge = {SizeProblem::WallSide, 70000, 700, OutputFormat::Tga, 65535};
+    EXPECT_EQ(OutcomeLine(r), "The TV Wall would be 70000 x 700 pixels, but TGA holds at most "
+                              "65535 pixels a side. Lower the rows, columns, spacing or output "
+                              "size.");
+    r.TooLarge = {SizeProblem::BestQualityMemory,
+                  4000,
+                  3000,
+                  OutputFormat::AnimatedGif,
+                  0,
+                  36e9,
+                  1000,
+                  int64_t(1) << 30};
+    EXPECT_EQ(OutcomeLine(r), "\"Best Quality\" keeps all 1000 frames of 4000 x 3000 pixels at "
+                              "once (33.5 GiB), above its limit of 1 GiB. Lower the output size, "
+                              "the images per second or the length of the range, or choose "
+                              "another quality.");
     r.Outcome = OutputOutcome::Cancelled;
     EXPECT_EQ(OutcomeLine(r), "cancelled: nothing more was written");
     r.Outcome = OutputOutcome::Finished;

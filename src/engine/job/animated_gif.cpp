@@ -313,15 +313,15 @@ int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames) {
            frames;
 }
 
-std::string StripRefusal(int frameWidth, int frameHeight, int64_t frames) {
+SizeRefusal StripRefusal(int frameWidth, int frameHeight, int64_t frames) {
     const int64_t bytes = StripBytes(frameWidth, frameHeight, frames);
     if (bytes <= kStripLimitBytes) return {};
-    char text[400];
-    std::snprintf(text, sizeof text,
-                  "\"Best Quality\" keeps all %lld frames of %d x %d pixels at once (%.1f GiB), "
-                  "above its limit of 1 GiB. Lower the output size, the images per second or "
-                  "the length of the range, or choose another quality.",
-                  static_cast<long long>(frames), frameWidth, frameHeight,
-                  bytes / double(int64_t(1) << 30));
-    return text;
+    SizeRefusal refusal;
+    refusal.Problem = SizeProblem::BestQualityMemory;
+    refusal.Width = frameWidth;
+    refusal.Height = frameHeight;
+    refusal.Frames = frames;
+    refusal.Bytes = static_cast<double>(bytes);
+    refusal.StripLimit = kStripLimitBytes;
+    return refusal;
 }

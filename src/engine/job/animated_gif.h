@@ -9,6 +9,7 @@
 #include "engine/job/job_progress.h"
 #include "engine/job/ordered_tasks.h"
 #include "engine/job/output_settings.h"
+#include "engine/job/size_refusal.h"
 #include "gif/gif_image.h"
 #include "gif/lossy_frames.h"
 #include "gif/merge_color_maps.h"
@@ -75,5 +76,5 @@ private:
 // Bytes "Best Quality" holds for this many frames, and its limit.
 inline constexpr int64_t kStripLimitBytes = int64_t(1) << 30;
 int64_t StripBytes(int frameWidth, int frameHeight, int64_t frames);
-// The refusal shown when the frames would pass that limit (empty when they fit).
-std::string StripRefusal(int frameWidth, int frameHeight, int64_t frames);
+// Why the frames cannot be kept when they would pass that limit (None when they fit).
+SizeRefusal StripRefusal(int frameWidth, int frameHeight, int64_t frames);

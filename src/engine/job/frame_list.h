@@ -34,18 +34,13 @@ public:
 
     // The strip's buttons: move one end of the run by one entry or by up to ten. Adding stops
     // at the reserves' ends, removing keeps at least two frames; a refused press changes
-    // nothing and returns the message to show.
+    // nothing and says which it was.
     enum class Edit { Done, CannotAdd, CannotRemove };
     Edit AddFront(int most);
     Edit RemoveFront(int most);
     Edit AddBack(int most);
     Edit RemoveBack(int most);
 };
-
-inline constexpr const char* kCannotAddMessage =
-    "You can not keep adding frames. If you want to add more frames, \rplease back to main "
-    "interface to set time length.";
-inline constexpr const char* kCannotRemoveMessage = "You can not delete the last two frames.";
 
 // "Total " + count + " frames."
 std::string FrameCountText(int32_t selectedCount);

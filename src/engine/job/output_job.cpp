@@ -32,34 +32,6 @@
 #include "imaging/resample.h"
 #include "imaging/shared_palette.h"
 
-std::string OutputResult::DamageSummary() const {
-    auto seconds = [](int64_t us) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.2f", us / 1e6);
-        std::string s = text;
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    };
-    std::string summary;
-    if (InputEndUs != kNoTimeUs)
-        summary = "the video ends at " + seconds(InputEndUs) + " s, before the range's end (" +
-                  seconds(RangeEndUs) + " s); " + std::to_string(FramesReached) + " of " +
-                  std::to_string(PicturesExpected) + " pictures written";
-    if (PicturesUndecodable > 0) {
-        if (!summary.empty()) summary += "; ";
-        summary += std::to_string(PicturesUndecodable) +
-                   (PicturesUndecodable == 1 ? " picture" : " pictures") + " could not be decoded";
-    }
-    return summary;
-}
-
-std::string OutputResult::FailureSummary() const {
-    if (FilesFailed == 0) return {};
-    return std::to_string(FilesFailed) + (FilesFailed == 1 ? " file" : " files") +
-           " could not be written: " + FirstFailure;
-}
-
 namespace {
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -179,6 +151,10 @@ private:
         result_.Refusal = refusal;
         result_.Path = path;
         result_.Reason = std::move(reason);
+    }
+    void RefuseSize(const SizeRefusal& refusal) {
+        Refuse(OutputRefusal::Size, naming_.OneFileName());
+        result_.TooLarge = refusal;
     }
     void OutOfMemory() {
         result_.Outcome = OutputOutcome::OutOfMemory;
@@ -334,11 +310,12 @@ bool OutputRun::CheckTargets() {
 bool OutputRun::CheckSizes() {
     const int w = job_.OutputWidth > 0 ? job_.OutputWidth : job_.CroppedWidth();
     const int h = job_.OutputHeight > 0 ? job_.OutputHeight : job_.CroppedHeight();
-    std::string refusal = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
-    if (!refusal.empty()) {
-        Refuse(OutputRefusal::Crop, {}, refusal);
+    const std::string crop = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
+    if (!crop.empty()) {
+        Refuse(OutputRefusal::Crop, {}, crop);
         return false;
     }
+    SizeRefusal refusal;
     if (job_.TVWall) {
         refusal = MontageRefusal(
             MontageSizeOf(std::max(w, 1), std::max(h, 1), rows_, cols_, space_), settings_.Format);
@@ -346,8 +323,8 @@ bool OutputRun::CheckSizes() {
                settings_.GifQuality == kBestQuality) {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
     }
-    if (refusal.empty()) return true;
-    Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
+    if (!refusal) return true;
+    RefuseSize(refusal);
     return false;
 }
 
@@ -624,10 +601,10 @@ void OutputRun::WriteStill(Bitmap picture, const std::string& path) {
 void OutputRun::AddToOneFile(Bitmap picture) {
     if (job_.TVWall) {
         if (!montage_) {
-            std::string refusal = MontageRefusal(
+            const SizeRefusal refusal = MontageRefusal(
                 MontageSizeOf(frameWidth_, frameHeight_, rows_, cols_, space_), settings_.Format);
-            if (!refusal.empty()) {
-                Refuse(OutputRefusal::Size, naming_.OneFileName(), refusal);
+            if (refusal) {
+                RefuseSize(refusal);
                 refused_ = true;
                 return;
             }

@@ -9,6 +9,7 @@
 #include "engine/job/job_progress.h"
 #include "engine/job/output_names.h"
 #include "engine/job/output_settings.h"
+#include "engine/job/size_refusal.h"
 #include "engine/video/job_settings.h"
 #include "engine/video/video_source.h"
 
@@ -55,7 +56,7 @@ enum class OutputRefusal {
     TargetIsInput,     // Path is the video being converted
     TargetNotAFile,    // Path exists and is a device, a pipe or a socket
     FolderUnwritable,  // the first file showed that the folder takes no file (Reason: why)
-    Size,              // the pictures would be too large for the format (Reason: the limit)
+    Size,              // the pictures would be too large to make (TooLarge says how)
     Crop,              // the crop does not lie inside the picture (Reason: how)
 };
 
@@ -68,28 +69,27 @@ struct OutputResult {
     int64_t FilesWritten = 0;
     int64_t FilesFailed = 0;
     int64_t FilesSkipped = 0;    // overwrite questions answered No or Cancel
-    std::string FirstFailure;    // the writer's reason for the first file that failed
+    std::string FirstFailure;    // the writer's reason for the first file that failed, which
+                                 // the front ends tell with FilesFailed
     std::string LastOutputPath;  // the last name built, written or not
     std::string LastWrittenPath; // the last file written
 
     // The closing question ("Generation process finish!") is asked only after a run that
     // wrote at least one file.
     bool OfferOpenFolder() const { return Outcome == OutputOutcome::Finished && FilesWritten > 0; }
-    // "n files could not be written: reason", or empty when none failed.
-    std::string FailureSummary() const;
 
     // What damaged input cost: the time the input ended at when that was before the range's
-    // end (kNoTimeUs otherwise), and the pictures that could not be decoded.
+    // end (kNoTimeUs otherwise), and the pictures that could not be decoded (FramesReached of
+    // PicturesExpected were written).
     int64_t InputEndUs = kNoTimeUs;
     int64_t RangeEndUs = 0;
     int64_t PicturesExpected = 0;
     int64_t PicturesUndecodable = 0;
-    // "the video ends at 4.97 s, before the range's end (10 s); 5 of 10 pictures written",
-    // "3 pictures could not be decoded", both joined, or empty for sound input.
-    std::string DamageSummary() const;
 
     // An animation above OutputSettings::MaxBytes: its size; nothing was written.
     int64_t OversizeBytes = 0;
+
+    SizeRefusal TooLarge; // for a Size refusal
 };
 
 // The settings, the naming and the selection of frames are taken as they are when the run

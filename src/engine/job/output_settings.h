@@ -107,5 +107,3 @@ int PreviewIntervalMs(const std::string& delayText);
 SpeedPlan SpeedPlanOf(const OutputSettings& settings);
 // The preview's tick at a speed: the delay the animation gets, in ms (30 instead of 0).
 int PreviewIntervalMs(const std::string& delayText, double speed);
-
-inline constexpr const char* kNoVideoMessage = "Please input video file.";

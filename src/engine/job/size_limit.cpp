@@ -1,127 +1,32 @@
 #include "engine/job/size_limit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
 #include <vector>
 
-#include <dirent.h>
-#include <gif_lib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/progress.h"
 #include "core/rounding.h"
 #include "engine/job/animated_gif.h"
+#include "engine/job/scratch_folder.h"
+#include "engine/job/shown_frames.h"
 #include "engine/video/range.h"
 #include "imaging/resample.h"
 
 namespace {
 
-constexpr int64_t kMegabyte = 1024 * 1024;
 constexpr int kColorSteps[] = {256, 128, 64, 32, 16};
 // An estimate from the sample must leave this much room, so that the one full conversion
 // seldom comes out above the limit.
 constexpr double kMargin = 0.96;
 constexpr int kMaxConversions = 3;
-
-// A private folder for the sample's files, emptied and removed when the search ends.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumaflip-fit-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        if (path_.empty()) return;
-        if (DIR* dir = opendir(path_.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (entry->d_name[0] != '.') unlink((path_ + "/" + entry->d_name).c_str());
-            closedir(dir);
-        }
-        rmdir(path_.c_str());
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-struct GifFileCloser {
-    void operator()(GifFileType* gif) const {
-        int error = 0;
-        DGifCloseFile(gif, &error);
-    }
-};
-
-// The frames of a GIF as a viewer shows them, each with its delay in hundredths.
-bool DecodeShown(const std::string& path, std::vector<Bitmap>& pictures, std::vector<int>& delays) {
-    int error = 0;
-    std::unique_ptr<GifFileType, GifFileCloser> gif(DGifOpenFileName(path.c_str(), &error));
-    if (!gif || DGifSlurp(gif.get()) != GIF_OK) return false;
-    Bitmap screen(gif->SWidth, gif->SHeight);
-    for (int f = 0; f < gif->ImageCount; ++f) {
-        const SavedImage& image = gif->SavedImages[f];
-        GraphicsControlBlock gcb{};
-        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-        DGifSavedExtensionToGCB(gif.get(), f, &gcb);
-        const ColorMapObject* map =
-            image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        if (!map) return false;
-        const GifImageDesc& d = image.ImageDesc;
-        Bitmap before;
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS) before = screen;
-        for (int y = 0; y < d.Height; ++y) {
-            const int sy = d.Top + y;
-            if (sy < 0 || sy >= screen.height()) continue;
-            uint8_t* row = screen.row(sy);
-            for (int x = 0; x < d.Width; ++x) {
-                const int sx = d.Left + x;
-                const int index = image.RasterBits[static_cast<size_t>(y) * d.Width + x];
-                if (sx < 0 || sx >= screen.width() || index == gcb.TransparentColor ||
-                    index >= map->ColorCount)
-                    continue;
-                const GifColorType c = map->Colors[index];
-                row[sx * 3] = c.Blue;
-                row[sx * 3 + 1] = c.Green;
-                row[sx * 3 + 2] = c.Red;
-            }
-        }
-        pictures.push_back(screen);
-        delays.push_back(gcb.DelayTime);
-        if (gcb.DisposalMode == DISPOSE_PREVIOUS) screen = std::move(before);
-        if (gcb.DisposalMode == DISPOSE_BACKGROUND)
-            for (int y = std::max(0, d.Top); y < std::min(screen.height(), d.Top + d.Height); ++y)
-                std::memset(
-                    screen.row(y) + std::max(0, d.Left) * 3, 0,
-                    static_cast<size_t>(std::max(0, std::min(screen.width(), d.Left + d.Width) -
-                                                        std::max(0, d.Left))) *
-                        3);
-    }
-    return !pictures.empty();
-}
-
-double SquaredError(const Bitmap& a, const Bitmap& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const uint8_t* pa = a.row(y);
-        const uint8_t* pb = b.row(y);
-        for (int x = 0; x < a.width() * 3; ++x) {
-            const int d = pa[x] - pb[x];
-            sum += d * d;
-        }
-    }
-    return sum;
-}
 
 // What a setting gives on the sample, and what it should give on the whole range.
 struct Measure {
@@ -174,6 +79,8 @@ private:
     }
     bool TakeSample();
     const Measure& Evaluate(const SizeLimitChoice& choice);
+    // The sample at a size, resampled once for every setting of that size.
+    const std::vector<Bitmap>& SampleAt(int width, int height);
     bool Fits(const Measure& m) const {
         return m.Valid && static_cast<double>(m.Estimate) * scale_ <= kMargin * limit_;
     }
@@ -201,6 +108,7 @@ private:
     ScratchFolder scratch_;
     std::vector<Bitmap> reference_;  // the sample at the asked rate and size
     std::vector<size_t> chunkStart_; // where each stretch of the sample begins in reference_
+    std::map<std::pair<int, int>, std::vector<Bitmap>> resized_; // the sample at smaller sizes
     int width_ = 0, height_ = 0;
     std::map<Key, Measure> measured_;
     double scale_ = 1.0; // what the full conversions showed of the estimates
@@ -208,6 +116,15 @@ private:
     bool stopAsked_ = false; // the progress callback answered false
     SizeLimitResult result_;
 };
+
+const std::vector<Bitmap>& SizeSearch::SampleAt(int width, int height) {
+    if (width == width_ && height == height_) return reference_;
+    auto [place, fresh] = resized_.try_emplace({width, height});
+    if (fresh)
+        for (const Bitmap& picture : reference_)
+            place->second.push_back(Resample(picture, width, height, ResampleFilter::Lanczos3));
+    return place->second;
+}
 
 SizeLimitChoice SizeSearch::Asked() const {
     SizeLimitChoice c;
@@ -297,10 +214,8 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
     const std::string path = scratch_.path() + "/try.gif";
     try {
         TAnimatedGif gif(s, false, static_cast<int64_t>(taken.size()));
-        for (size_t i : taken)
-            gif.Add(c.Width == width_ && c.Height == height_
-                        ? reference_[i]
-                        : Resample(reference_[i], c.Width, c.Height, ResampleFilter::Lanczos3));
+        const std::vector<Bitmap>& pictures = SampleAt(c.Width, c.Height);
+        for (size_t i : taken) gif.Add(pictures[i]);
         gif.Save(path, [this](const JobProgress&) {
             if (cb_.LetEventsRun) cb_.LetEventsRun();
             return !Stopped();
@@ -320,6 +235,15 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
                                                static_cast<double>(FullFrames(c.ImagesPerSecond)) /
                                                static_cast<double>(taken.size())));
 
+    // Estimates only grow (scale_), so a setting above the limit never fits later: how close
+    // its pictures come is never asked, and its file need not be decoded.
+    if (static_cast<double>(m.Estimate) * scale_ > kMargin * limit_) {
+        unlink(path.c_str());
+        m.Valid = true;
+        ++tries_;
+        Report();
+        return m;
+    }
     std::vector<Bitmap> shown;
     std::vector<int> delays;
     if (!DecodeShown(path, shown, delays)) return m;
@@ -548,34 +472,4 @@ SizeLimitResult GenerateWithinSize(TVideoSource& source, const JobSettings& job,
         result.Output.Path = naming.OneFileName();
         return result;
     }
-}
-
-std::optional<int64_t> ParseByteSize(const std::string& text) {
-    char* end = nullptr;
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
-        return std::nullopt;
-    const double value = std::strtod(text.c_str(), &end);
-    std::string unit(end);
-    if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b')) unit.pop_back();
-    double factor = 1;
-    if (unit == "k" || unit == "K")
-        factor = 1024;
-    else if (unit == "m" || unit == "M")
-        factor = kMegabyte;
-    else if (unit == "g" || unit == "G")
-        factor = 1024.0 * kMegabyte;
-    else if (!unit.empty())
-        return std::nullopt;
-    const double bytes = value * factor;
-    if (!std::isfinite(bytes) || bytes < 1024 || bytes > 1e15) return std::nullopt;
-    return static_cast<int64_t>(std::floor(bytes));
-}
-
-std::string SizeText(int64_t bytes) {
-    char text[32];
-    if (bytes < kMegabyte)
-        std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1024);
-    else
-        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / kMegabyte);
-    return text;
 }

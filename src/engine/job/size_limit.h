@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/effects/effect_operations.h"
+#include "engine/job/byte_size.h"
 #include "engine/job/output_job.h"
 #include "engine/job/output_names.h"
 #include "engine/job/output_settings.h"
@@ -51,9 +52,3 @@ SizeLimitResult GenerateWithinSize(TVideoSource& source, const JobSettings& job,
                                    const OutputSettings& settings, const OutputNaming& naming,
                                    int64_t limitBytes, const TFrameList* frames, EffectNoise& noise,
                                    const OutputCallbacks& callbacks = {});
-
-// "8M", "500k", "1.5MB", "2000000": K and M count in 1024s, with or without a "B"; a bare
-// number is bytes. Nothing for anything else or for a size below 1 KB.
-std::optional<int64_t> ParseByteSize(const std::string& text);
-// "8.0 MB" in units of 1024 × 1024 bytes, or "500 KB" below one of them.
-std::string SizeText(int64_t bytes);

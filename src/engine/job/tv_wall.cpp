@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -26,12 +25,6 @@ int64_t SideLimit(OutputFormat format) {
     }
 }
 
-const char* FormatName(OutputFormat format) {
-    static const char* const Names[kOutputFormatCount] = {"GIF",  "GIF", "JPEG", "BMP", "TGA",
-                                                          "TIFF", "PCX", "PNG",  "ICO"};
-    return Names[static_cast<int>(format)];
-}
-
 int64_t PhysicalMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
     return pages > 0 && size > 0 ? int64_t{pages} * size : int64_t{4} << 30;
@@ -39,40 +32,32 @@ int64_t PhysicalMemory() {
 
 } // namespace
 
-std::string MontageRefusal(const MontageSize& size, OutputFormat format) {
-    char text[400];
+SizeRefusal MontageRefusal(const MontageSize& size, OutputFormat format) {
+    SizeRefusal refusal;
+    refusal.Width = size.Width;
+    refusal.Height = size.Height;
+    refusal.Format = format;
     const int64_t limit = SideLimit(format);
     if (size.Width > limit || size.Height > limit) {
-        std::snprintf(text, sizeof text,
-                      "The TV Wall would be %lld x %lld pixels, but %s holds at most %lld pixels "
-                      "a side. Lower the rows, columns, spacing or output size.",
-                      static_cast<long long>(size.Width), static_cast<long long>(size.Height),
-                      FormatName(format), static_cast<long long>(limit));
-        return text;
+        refusal.Problem = SizeProblem::WallSide;
+        refusal.SideLimit = limit;
+        return refusal;
     }
     // A bitmap file's header holds its size in 32 bits; the montage is written at 24 bits.
     if (format == OutputFormat::Bmp) {
         const double fileBytes = 54.0 + static_cast<double>((size.Width * 3 + 3) / 4 * 4) *
                                             static_cast<double>(size.Height);
         if (fileBytes > static_cast<double>(UINT32_MAX)) {
-            std::snprintf(text, sizeof text,
-                          "The TV Wall would be %lld x %lld pixels, but a BMP file holds at most "
-                          "4 GiB. Lower the rows, columns, spacing or output size, or choose "
-                          "another format.",
-                          static_cast<long long>(size.Width), static_cast<long long>(size.Height));
-            return text;
+            refusal.Problem = SizeProblem::WallBmpFile;
+            return refusal;
         }
     }
     // The writers may need a converted copy beside the picture: keep to half the memory.
     const double bytes = static_cast<double>(size.Width) * static_cast<double>(size.Height) * 3;
     if (bytes > PhysicalMemory() / 2.0) {
-        std::snprintf(text, sizeof text,
-                      "The TV Wall would be %lld x %lld pixels (%.1f GiB), more than this "
-                      "computer's memory can hold. Lower the rows, columns, spacing or output "
-                      "size.",
-                      static_cast<long long>(size.Width), static_cast<long long>(size.Height),
-                      bytes / double(int64_t(1) << 30));
-        return text;
+        refusal.Problem = SizeProblem::WallMemory;
+        refusal.Bytes = bytes;
+        return refusal;
     }
     return {};
 }

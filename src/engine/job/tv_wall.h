@@ -5,6 +5,7 @@
 
 #include "core/bitmap.h"
 #include "engine/job/output_settings.h"
+#include "engine/job/size_refusal.h"
 
 // The TV Wall: one picture with the frames in a grid of equal cells, a gap of Space pixels
 // around every cell and at the four edges, on white.
@@ -15,9 +16,9 @@ struct MontageSize {
 // w x C + (C + 1) x s wide and h x R + (R + 1) x s high, in 64 bits.
 MontageSize MontageSizeOf(int cellWidth, int cellHeight, int rows, int cols, int space);
 
-// Why a montage of this size cannot be made for the format (empty when it can): GIF, TGA and
+// Why a montage of this size cannot be made for the format (None when it can): GIF, TGA and
 // PCX hold 65535 pixels a side, JPEG 65500, and the picture must fit in memory.
-std::string MontageRefusal(const MontageSize& size, OutputFormat format);
+SizeRefusal MontageRefusal(const MontageSize& size, OutputFormat format);
 
 class TMontage {
 public:

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr const char* kNoVideoMessage = "Please input video file.";
+
 // The place moved as little as needed to show the whole window on the screen: a main window
 // near the top would put the output window's title bar out of reach.
 QPoint OnScreen(const QRect& place, const QScreen* screen) {

@@ -14,6 +14,52 @@ QString Quoted(const std::string& path) {
     return QLatin1Char('"') + Text(path) + QLatin1Char('"');
 }
 
+const char* FormatName(OutputFormat format) {
+    static const char* const Names[kOutputFormatCount] = {"GIF",  "GIF", "JPEG", "BMP", "TGA",
+                                                          "TIFF", "PCX", "PNG",  "ICO"};
+    return Names[static_cast<int>(format)];
+}
+
+constexpr double kGiB = double(int64_t(1) << 30);
+
+QString SizeRefusalText(const SizeRefusal& r) {
+    const auto width = static_cast<long long>(r.Width), height = static_cast<long long>(r.Height);
+    switch (r.Problem) {
+    case SizeProblem::WallSide:
+        return QString::asprintf("The TV Wall would be %lld x %lld pixels, but %s holds at most "
+                                 "%lld pixels a side. Lower the rows, columns, spacing or output "
+                                 "size.",
+                                 width, height, FormatName(r.Format),
+                                 static_cast<long long>(r.SideLimit));
+    case SizeProblem::WallBmpFile:
+        return QString::asprintf("The TV Wall would be %lld x %lld pixels, but a BMP file holds "
+                                 "at most 4 GiB. Lower the rows, columns, spacing or output size, "
+                                 "or choose another format.",
+                                 width, height);
+    case SizeProblem::WallMemory:
+        return QString::asprintf("The TV Wall would be %lld x %lld pixels (%.1f GiB), more than "
+                                 "this computer's memory can hold. Lower the rows, columns, "
+                                 "spacing or output size.",
+                                 width, height, r.Bytes / kGiB);
+    case SizeProblem::BestQualityMemory:
+        return QString::asprintf("\"Best Quality\" keeps all %lld frames of %lld x %lld pixels at "
+                                 "once (%.1f GiB), above its limit of %lld GiB. Lower the output "
+                                 "size, the images per second or the length of the range, or "
+                                 "choose another quality.",
+                                 static_cast<long long>(r.Frames), width, height, r.Bytes / kGiB,
+                                 static_cast<long long>(r.StripLimit >> 30));
+    case SizeProblem::None: break;
+    }
+    return {};
+}
+
+QString Seconds(int64_t us) {
+    QString s = QString::asprintf("%.2f", us / 1e6);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
 QString RefusalText(const OutputResult& r) {
     switch (r.Refusal) {
     case OutputRefusal::NoFolder: return QString::fromLatin1(kSelectFolder);
@@ -26,8 +72,8 @@ QString RefusalText(const OutputResult& r) {
     case OutputRefusal::TargetNotAFile:
         return Quoted(r.Path) + QStringLiteral(" exists and is not a regular file");
     case OutputRefusal::FolderUnwritable:
-    case OutputRefusal::Size:
     case OutputRefusal::Crop: return Text(r.Reason);
+    case OutputRefusal::Size: return SizeRefusalText(r.TooLarge);
     case OutputRefusal::None: break;
     }
     return {};
@@ -47,6 +93,31 @@ QString OutcomeText(const OutputResult& r) {
     case OutputOutcome::Cancelled: break;
     }
     return {};
+}
+
+QString FailureText(const OutputResult& r) {
+    if (r.FilesFailed == 0) return {};
+    return QString::number(r.FilesFailed) +
+           (r.FilesFailed == 1 ? QStringLiteral(" file") : QStringLiteral(" files")) +
+           QStringLiteral(" could not be written: ") + Text(r.FirstFailure);
+}
+
+QString DamageText(const OutputResult& r) {
+    QString text;
+    if (r.InputEndUs != kNoTimeUs)
+        text = QStringLiteral("the video ends at ") + Seconds(r.InputEndUs) +
+               QStringLiteral(" s, before the range's end (") + Seconds(r.RangeEndUs) +
+               QStringLiteral(" s); %1 of %2 pictures written")
+                   .arg(r.FramesReached)
+                   .arg(r.PicturesExpected);
+    if (r.PicturesUndecodable > 0) {
+        if (!text.isEmpty()) text += QStringLiteral("; ");
+        text += QString::number(r.PicturesUndecodable) +
+                (r.PicturesUndecodable == 1 ? QStringLiteral(" picture")
+                                            : QStringLiteral(" pictures")) +
+                QStringLiteral(" could not be decoded");
+    }
+    return text;
 }
 
 QString ProgressCaption(const JobProgress& p) {

@@ -191,14 +191,14 @@ void OutputWindow::GenerateOutput() {
         showDialog(MessageKind::Notice, output_texts::OutcomeText(result));
         return;
     }
-    if (result.FilesFailed > 0) showDialog(MessageKind::Notice, Text(result.FailureSummary()));
+    if (result.FilesFailed > 0) showDialog(MessageKind::Notice, output_texts::FailureText(result));
     // A limit nothing could meet is told; what was chosen goes with the closing question.
     if (!lastSizeSummary_.isEmpty() && result.FilesWritten == 0) {
         showDialog(MessageKind::Notice, lastSizeSummary_);
         return;
     }
-    if (const std::string damage = result.DamageSummary(); !damage.empty())
-        showDialog(MessageKind::Notice, Text(damage));
+    if (const QString damage = output_texts::DamageText(result); !damage.isEmpty())
+        showDialog(MessageKind::Notice, damage);
     if (!result.OfferOpenFolder()) return;
     if (!lastSizeSummary_.isEmpty()) run_->SetProgressCaption(lastSizeSummary_);
     if (showDialog(MessageKind::Question, QString::fromLatin1(output_texts::kFinishedQuestion)) ==

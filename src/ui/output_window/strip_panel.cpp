@@ -14,6 +14,7 @@
 #include "engine/job/output_settings.h"
 #include "ui/output_window/delay_presets.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_texts.h"
 #include "ui/output_window/panel_layout.h"
 #include "ui/output_window/speed_order_panel.h"
 
@@ -266,7 +267,8 @@ void StripPanel::editSelection(TFrameList::Edit (TFrameList::*edit)(int), int mo
     const TFrameList::Edit result = (frameList_->*edit)(most);
     if (result != TFrameList::Edit::Done && Notify) {
         const bool adding = result == TFrameList::Edit::CannotAdd;
-        Notify(MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
+        Notify(MessageText(adding ? output_texts::kCannotAddMessage
+                                  : output_texts::kCannotRemoveMessage));
     }
     if (!(result == TFrameList::Edit::CannotAdd && most == 1)) showEditedSelection(end);
     if (pausesTimer && wasRunning) previewTimer_.start();

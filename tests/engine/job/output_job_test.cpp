@@ -448,18 +448,22 @@ TEST(TvWall, SizesAndLimits) {
         {10000000, 10000000, OutputFormat::Png, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(!MontageRefusal({c.width, c.height}, c.format).empty(), c.refused)
+        EXPECT_EQ(static_cast<bool>(MontageRefusal({c.width, c.height}, c.format)), c.refused)
             << c.width << " x " << c.height;
+    const SizeRefusal side = MontageRefusal({65501, 100}, OutputFormat::Jpeg);
+    EXPECT_EQ(side.Problem, SizeProblem::WallSide);
+    EXPECT_EQ(side.SideLimit, 65500);
+    EXPECT_EQ(side.Width, 65501);
     // 10000 x 10000 cells on a 10000 x 10000 grid: computed in 64 bits, refused.
     m = MontageSizeOf(10000, 10000, 10000, 10000, 10000);
     EXPECT_EQ(m.Width, 200010000);
-    EXPECT_FALSE(MontageRefusal(m, OutputFormat::Png).empty());
+    const SizeRefusal memory = MontageRefusal(m, OutputFormat::Png);
+    EXPECT_EQ(memory.Problem, SizeProblem::WallMemory);
+    EXPECT_DOUBLE_EQ(memory.Bytes, 200010000.0 * 200010000.0 * 3);
     // A BMP header holds the file's size in 32 bits: 37837 rows of 37837 pixels are its largest
     // square.
-    EXPECT_EQ(MontageRefusal({37837, 37837}, OutputFormat::Bmp).find("BMP"), std::string::npos);
-    EXPECT_NE(
-        MontageRefusal({37838, 37838}, OutputFormat::Bmp).find("a BMP file holds at most 4 GiB"),
-        std::string::npos);
+    EXPECT_FALSE(MontageRefusal({37837, 37837}, OutputFormat::Bmp));
+    EXPECT_EQ(MontageRefusal({37838, 37838}, OutputFormat::Bmp).Problem, SizeProblem::WallBmpFile);
 }
 
 TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
@@ -484,8 +488,10 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     job.OutputHeight = 10000;
     r = Run(Format(OutputFormat::AnimatedGif));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_NE(r.Reason.find("1 GiB"), std::string::npos) << r.Reason;
     EXPECT_EQ(r.Refusal, OutputRefusal::Size);
+    EXPECT_EQ(r.TooLarge.Problem, SizeProblem::BestQualityMemory);
+    EXPECT_EQ(r.TooLarge.Width, 10000);
+    EXPECT_GT(r.TooLarge.Bytes, static_cast<double>(r.TooLarge.StripLimit));
     EXPECT_FALSE(fs::exists(Out(".gif")));
 
     job.OutputWidth = 10000;
@@ -494,8 +500,9 @@ TEST_F(OutputJobTest, RefusalsBeforeAnythingIsDecoded) {
     job.Cols = 7;
     r = Run(Format(OutputFormat::Tga));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
-    EXPECT_NE(r.Reason.find("65535"), std::string::npos) << r.Reason;
     EXPECT_EQ(r.Refusal, OutputRefusal::Size);
+    EXPECT_EQ(r.TooLarge.Problem, SizeProblem::WallSide);
+    EXPECT_EQ(r.TooLarge.SideLimit, 65535);
 
     // No frame selected: nothing written, and the run says so.
     job.TVWall = false;
@@ -529,7 +536,7 @@ TEST_F(OutputJobTest, FailedFilesAreCountedWithTheirReason) {
     EXPECT_EQ(r.Outcome, OutputOutcome::Finished);
     EXPECT_EQ(r.FilesWritten, 3);
     EXPECT_EQ(r.FilesFailed, 1);
-    EXPECT_EQ(r.FailureSummary().substr(0, 30), "1 file could not be written: C");
+    EXPECT_EQ(r.FirstFailure.substr(0, 1), "C") << r.FirstFailure;
     EXPECT_TRUE(r.OfferOpenFolder());
 
     // A failed animation is reported and never followed by the closing question.

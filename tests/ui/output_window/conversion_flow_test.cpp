@@ -177,7 +177,7 @@ TEST_F(ConversionFlow, AnimatedGifCarriesTheStripsFramesDelayAndLoop) {
 
 // "At most … MB" keeps the animation under its limit and tells, under the gauge, what it chose.
 TEST_F(ConversionFlow, AtMostKeepsTheAnimationUnderItsLimit) {
-    Open("h264_300.mp4", 0, 4, 10); // 41 frames of 320 x 240
+    Open("h264_300.mp4", 0, 2, 5); // 11 frames of 320 x 240, above the limit as they are
     prompts.OnOutputWindow = [&] {
         Choose(OutputFormat::AnimatedGif);
         outputWindow->FormatOptions().Gif().SetMaxSizeMegabytes(0.1);

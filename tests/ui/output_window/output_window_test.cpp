@@ -504,6 +504,11 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
         r.Reason = std::move(reason);
         return r;
     };
+    auto tooLarge = [&](const SizeRefusal& size) {
+        OutputResult r = refused(OutputRefusal::Size, "/out/a.gif");
+        r.TooLarge = size;
+        return r;
+    };
     OutputResult memory;
     memory.Outcome = OutputOutcome::OutOfMemory;
     memory.Path = "/out/a.gif";
@@ -525,7 +530,20 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
          "\"/dev/null\" exists and is not a regular file"},
         {refused(OutputRefusal::FolderUnwritable, "/ro/a00.png", "Cannot write \"/ro/a00.png\": x"),
          "Cannot write \"/ro/a00.png\": x"},
-        {refused(OutputRefusal::Size, "/out/a.gif", "too large"), "too large"},
+        {tooLarge({SizeProblem::WallSide, 70000, 700, OutputFormat::Jpeg, 65500}),
+         "The TV Wall would be 70000 x 700 pixels, but JPEG holds at most 65500 pixels a side. "
+         "Lower the rows, columns, spacing or output size."},
+        {tooLarge({SizeProblem::WallBmpFile, 37838, 37838, OutputFormat::Bmp}),
+         "The TV Wall would be 37838 x 37838 pixels, but a BMP file holds at most 4 GiB. Lower "
+         "the rows, columns, spacing or output size, or choose another format."},
+        {tooLarge({SizeProblem::WallMemory, 100000, 100000, OutputFormat::Png, 0, 3e10}),
+         "The TV Wall would be 100000 x 100000 pixels (27.9 GiB), more than this computer's "
+         "memory can hold. Lower the rows, columns, spacing or output size."},
+        {tooLarge({SizeProblem::BestQualityMemory, 10000, 10000, OutputFormat::AnimatedGif, 0, 12e9,
+                   40, int64_t(1) << 30}),
+         "\"Best Quality\" keeps all 40 frames of 10000 x 10000 pixels at once (11.2 GiB), above "
+         "its limit of 1 GiB. Lower the output size, the images per second or the length of the "
+         "range, or choose another quality."},
         {memory, "not enough memory for \"/out/a.gif\": lower the output size or the images per "
                  "second"},
         {nothing, "No frame is selected, so nothing was written. Add frames to the strip or "
@@ -547,4 +565,25 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
     };
     for (const auto& s : stages)
         EXPECT_EQ(output_texts::ProgressCaption(s.progress), QString::fromLatin1(s.caption));
+
+    // What failed and what the input lacked, after a run that went on.
+    OutputResult damaged;
+    damaged.InputEndUs = 4970000;
+    damaged.RangeEndUs = 10000000;
+    damaged.FramesReached = 5;
+    damaged.PicturesExpected = 10;
+    EXPECT_EQ(output_texts::DamageText(damaged),
+              "the video ends at 4.97 s, before the range's end (10 s); 5 of 10 pictures written");
+    damaged.PicturesUndecodable = 1;
+    EXPECT_TRUE(output_texts::DamageText(damaged).endsWith(
+        "pictures written; 1 picture could not be decoded"));
+    damaged.InputEndUs = kNoTimeUs;
+    damaged.PicturesUndecodable = 3;
+    EXPECT_EQ(output_texts::DamageText(damaged), "3 pictures could not be decoded");
+    EXPECT_EQ(output_texts::DamageText(OutputResult{}), "");
+    OutputResult failed;
+    EXPECT_EQ(output_texts::FailureText(failed), "");
+    failed.FilesFailed = 2;
+    failed.FirstFailure = "Disk full";
+    EXPECT_EQ(output_texts::FailureText(failed), "2 files could not be written: Disk full");
 }
