@@ -135,14 +135,18 @@ ReplaceFile::ReplaceFile(std::string target, std::optional<mode_t> mode)
     for (int attempt = 0; fd_ < 0; ++attempt) {
         static std::atomic<unsigned> serial{0};
         temporary_ = TemporaryNameFor(target_, ::getpid(), serial++);
+        // Known before it exists: a signal between the open and a later Register would leave
+        // the file behind.
+        slot_ = Register(temporary_);
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 16)) {
-            const int error = errno;
+        if (fd_ >= 0) break;
+        const int error = errno;
+        Unregister(std::exchange(slot_, -1));
+        if (error != EEXIST || attempt == 16) {
             temporary_.clear();
             throw FileError(CannotWriteMessage(target_, std::strerror(error)));
         }
     }
-    slot_ = Register(temporary_);
     struct stat old {};
     if (!mode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         mode = old.st_mode & 07777;

@@ -470,7 +470,15 @@ SignalRun RunAndSignal(const std::string& arguments, const fs::path& folder,
     return run;
 }
 
-bool ChangedAfter(const fs::path& file, const timespec& when) {
+// The handler runs once the kernel schedules the thread the signal went to; until then a writer
+// thread on the other core may finish the rename it had under way. A run that went on would
+// rename long after this allowance, and its GIF or TV Wall would not be "old".
+constexpr long kDeliveryAllowanceNs = 250'000'000;
+
+bool ChangedAfter(const fs::path& file, timespec when) {
+    when.tv_nsec += kDeliveryAllowanceNs;
+    when.tv_sec += when.tv_nsec / 1'000'000'000;
+    when.tv_nsec %= 1'000'000'000;
     struct stat st {};
     lstat(file.c_str(), &st);
     return st.st_ctim.tv_sec > when.tv_sec ||
