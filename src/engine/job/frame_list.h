@@ -42,10 +42,5 @@ public:
     Edit RemoveBack(int most);
 };
 
-inline constexpr const char* kCannotAddMessage =
-    "You can not keep adding frames. If you want to add more frames, \rplease back to main "
-    "interface to set time length.";
-inline constexpr const char* kCannotRemoveMessage = "You can not delete the last two frames.";
-
 // "Total " + count + " frames."
 std::string FrameCountText(int32_t selectedCount);

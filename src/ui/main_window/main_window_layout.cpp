@@ -14,6 +14,7 @@
 #include "controls/value_label.h"
 #include "skin/skin.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_choices.h"
 
 namespace {
 
@@ -261,9 +262,8 @@ void MainWindow::buildOutputSizePanel() {
     constrainProportions->setGeometry(kColumnLeft, 223, kColumnRight - kColumnLeft, 18);
 
     resampleFilterList = new QComboBox(this);
-    resampleFilterList->addItems(
-        {QStringLiteral("Smooth"), QStringLiteral("Sharpen"), QStringLiteral("Sawtooth")});
-    resampleFilterList->setCurrentIndex(1);
+    for (const char* item : kFilterItems) resampleFilterList->addItem(QString::fromLatin1(item));
+    resampleFilterList->setCurrentIndex(kDefaultFilterIndex);
     resampleFilterList->setGeometry(kColumnRight - 105, 252, 105, 20);
     QLabel* filterCaption = new QLabel(QStringLiteral("Interpolation Option for resize:"), this);
     filterCaption->setWordWrap(true);

@@ -11,6 +11,7 @@
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"
@@ -114,7 +115,8 @@ void MainWindow::effectChooserButtonClick() {
 }
 
 void MainWindow::chooseEffect(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(effectThumbnails.size())) return;
-    effectNameLabel->setText(QString::fromLatin1(EffectNames[tag]));
+    const std::optional<Effect> effect = EffectOfTag(tag);
+    if (!effect || tag >= static_cast<int>(effectThumbnails.size())) return;
+    effectNameLabel->setText(QString::fromLatin1(EffectName(*effect)));
     effects_Image->setPicture(effectThumbnails[tag]);
 }

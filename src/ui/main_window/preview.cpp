@@ -11,6 +11,7 @@
 #include "controls/zup_button.h"
 #include "engine/effects/frame_effects.h"
 #include "platform/running_loop.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/video_controls.h"
 
 namespace {
@@ -29,8 +30,8 @@ QImage ToImage(const Bitmap& bitmap) {
 TPreview::TPreview(TVideoControls& controls, QWidget& window)
     : c_(controls), window_(window), noise_(std::random_device{}()) {}
 
-std::string TPreview::EffectName() const {
-    return c_.effectNameLabel->text().toStdString();
+Effect TPreview::CurrentEffect() const {
+    return EffectOfName(c_.effectNameLabel->text().toStdString());
 }
 
 bool TPreview::ShowNextFrame() {
@@ -97,7 +98,7 @@ void TPreview::ShowFrame() {
     if (canvas_.width() != width || canvas_.height() != height)
         canvas_ = Bitmap(width, height, PixelFormat::Bgr24);
     Bitmap shown = *c_.FrameBitmap;
-    ::ShowFrame(canvas_, FrameRect{0, 0, width, height}, shown, EffectName(), noise_,
+    ::ShowFrame(canvas_, FrameRect{0, 0, width, height}, shown, CurrentEffect(), noise_,
                 State.SourceWidth, State.SourceHeight);
     c_.display->setPicture(ToImage(canvas_));
 }

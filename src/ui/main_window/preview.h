@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "engine/effects/effect.h"
 #include "engine/effects/effect_operations.h"
 #include "engine/video/crop.h"
 #include "engine/video/range.h"
@@ -35,8 +36,8 @@ public:
     int OpenCount = 0;
 
     bool Loaded() const { return State.Loaded(); }
-    // The current effect: the caption of effectNameLabel.
-    std::string EffectName() const;
+    // The current effect: the one effectNameLabel names.
+    Effect CurrentEffect() const;
 
     // Decodes the next picture, advances PositionUs by a frame and shows it. False (nothing
     // changed) when no picture comes.

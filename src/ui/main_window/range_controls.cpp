@@ -10,6 +10,7 @@
 
 #include "controls/picture_box.h"
 #include "engine/job/job_request.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/preview.h"
 #include "ui/main_window/video_controls.h"
 
@@ -114,12 +115,12 @@ JobSettings TRangeControls::ReadJobSettings() const {
     choices.ImagesPerSecond = c_.IPS->value();
     choices.Width = c_.pic_width->value();
     choices.Height = c_.pic_height->value();
-    choices.ResampleFilter = c_.resampleFilterList->currentIndex();
+    choices.ResampleFilter = FilterOfListIndex(c_.resampleFilterList->currentIndex());
     choices.TVWall = c_.tvWallMode->isChecked();
     choices.Rows = c_.row_info->value();
     choices.Cols = c_.col_info->value();
     choices.Space = c_.space_info->value();
-    choices.EffectName = preview_.EffectName();
+    choices.Effect = preview_.CurrentEffect();
     choices.Crop = preview_.Crop;
     // The range and the estimate are the state's, kept current as the user sets them, and the
     // crop is drawn inside the picture: nothing to refuse here.

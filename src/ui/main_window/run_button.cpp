@@ -50,7 +50,7 @@ void MainWindow::RUN_BUTTONClick() {
     // The play loop must not read on while the range is sampled from under it.
     if (!Preview().StopFlag) PAUSE_BUTTONClick();
     if (!videoProbe || videoProbe->VideoStreamCount() <= 0) {
-        showMessageDialog(MessageKind::Notice, QString::fromLatin1(kNoVideoMessage), {});
+        showMessageDialog(MessageKind::Notice, QStringLiteral("Please input video file."), {});
         return;
     }
     if (path->text().isEmpty() || IPS->value() == 0) return;

@@ -14,6 +14,11 @@ inline constexpr const char* kFolderDisabled = "          Error! current path is
 inline constexpr const char* kFinishedQuestion =
     "                 Generation process finish!\r         Do you want to open destination "
     "folder?";
+// The strip's refusals (TFrameList::Edit::CannotAdd and CannotRemove).
+inline constexpr const char* kCannotAdd =
+    "You can not keep adding frames. If you want to add more frames, \rplease back to main "
+    "interface to set time length.";
+inline constexpr const char* kCannotRemove = "You can not delete the last two frames.";
 inline constexpr const char* kNothingSelected =
     "No frame is selected, so nothing was written. Add frames to the strip or choose a longer "
     "range.";

@@ -21,6 +21,7 @@
 #include "skin/skin.h"
 #include "ui/output_window/delay_presets.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/output_window.h"
 
 namespace {

@@ -23,6 +23,8 @@
 #include "platform/shell_open.h"
 #include "skin/skin.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/overwrite_question.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
 
@@ -103,15 +105,14 @@ void OutputWindow::reject() {
 
 OutputSettings OutputWindow::ReadOutputSettings() const {
     OutputSettings s;
-    s.Format = static_cast<OutputFormat>(std::max(formatList->currentIndex(), 0));
+    s.Format = FormatOfListIndex(formatList->currentIndex());
     s.ToFolder = toFolderOption->isChecked();
     s.Folder = folderEdit->text().toStdString();
-    s.GifQuality = std::max(gifQualityList->currentIndex(), 0);
+    s.Palette = PaletteOfListIndex(gifQualityList->currentIndex());
     s.Dither = DitherColor->isChecked();
-    s.Lossy =
-        kSmallerFileTolerance[std::clamp(SmallerFile->currentIndex(), 0, kSmallerFileCount - 1)];
-    s.CycleTimes = std::max(CycleTimes->currentIndex(), 0);
-    s.DelayText = delayEdit->text().toStdString();
+    s.Lossy = ToleranceOfSmallerFileIndex(SmallerFile->currentIndex());
+    s.LoopCount = LoopCountOfCycleIndex(CycleTimes->currentIndex());
+    s.DelayCentiseconds = DelayCentisecondsOf(delayEdit->text().toStdString());
     s.Speed = Speed();
     s.Order = Order();
     s.MaxBytes = static_cast<int64_t>(std::llround(maxSizeEdit->value() * 1024 * 1024));
@@ -154,7 +155,8 @@ MessageAnswer OutputWindow::showDialog(MessageKind kind, const QString& message,
 
 OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     const OverwritePrompt prompt = OverwritePromptFor(path);
-    switch (showDialog(MessageKind::Overwrite, Text(prompt.Message), Text(FileNameOnly(path)))) {
+    switch (
+        showDialog(MessageKind::Overwrite, OverwriteQuestion(prompt), Text(FileNameOnly(path)))) {
     case MessageAnswer::Ok: return OverwriteAnswer::Yes;
     case MessageAnswer::YesToAll: return OverwriteAnswer::YesToAll;
     case MessageAnswer::Cancel: return OverwriteAnswer::Cancel;
@@ -188,6 +190,7 @@ void OutputWindow::GenerateOutput() {
     // Everything the run uses is read now; the window stays usable while it runs.
     const JobSettings job = ReadJobSettings();
     const OutputSettings settings = ReadOutputSettings();
+    const std::string delayText = delayEdit->text().toStdString();
     const OutputNaming naming = NamingForVideo(job.FileName, settings);
     OutputCallbacks callbacks;
     callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
@@ -211,7 +214,7 @@ void OutputWindow::GenerateOutput() {
     }
     const OutputResult& result = LastResult;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
-        delayEdit->setText(Text(NormalizedDelayText(settings.DelayText)));
+        delayEdit->setText(Text(NormalizedDelayText(delayText)));
 
     // What the run returned, told as it is: a refusal, failed files (also when a stop or a
     // Cancel ended the run), then the closing question when at least one file was written.

@@ -9,6 +9,8 @@
 #include "engine/job/output_settings.h"
 #include "platform/prompts.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_choices.h"
+#include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
 
 namespace {
@@ -39,11 +41,14 @@ void OutputWindow::PrepareForNewJob() {
 void OutputWindow::previewTimerTick() {
     // The animation as it will be written: in its order, fewer pictures when the speed needs.
     const int64_t keepEvery =
-        PlanSpeed(GifDelayHundredths(delayEdit->text().toStdString()), Speed()).KeepEvery;
-    const auto tick = Order() == FrameOrder::Forward && keepEvery == 1
-                          ? Preview.Advance(*frameList_, CycleTimes->currentIndex())
-                          : Preview.AdvanceThrough(PreviewSequence(*frameList_, Order(), keepEvery),
-                                                   CycleTimes->currentIndex());
+        PlanSpeed(static_cast<uint16_t>(DelayCentisecondsOf(delayEdit->text().toStdString())),
+                  Speed())
+            .KeepEvery;
+    const int loopCount = LoopCountOfCycleIndex(CycleTimes->currentIndex());
+    const auto tick =
+        Order() == FrameOrder::Forward && keepEvery == 1
+            ? Preview.Advance(*frameList_, loopCount)
+            : Preview.AdvanceThrough(PreviewSequence(*frameList_, Order(), keepEvery), loopCount);
     if (tick.Draw >= 0) framePreview->ShowThumbnail((*frameList_)[tick.Draw].Thumbnail);
     if (tick.Stop) stopPreviewButtonClick();
 }
@@ -64,7 +69,7 @@ void OutputWindow::delayListSelect() {
     const QString preset = delayList->currentText();
     const std::string number = preset.left(preset.indexOf(QLatin1Char(' '))).toStdString();
     // "No Time Delay" reads as no number: no delay.
-    const bool parses = ParseDelaySeconds(number, -1) >= 0;
+    const bool parses = ReadDelaySeconds(number).value_or(-1) >= 0;
     delayEdit->setText(QString::fromStdString(NormalizedDelayText(parses ? number : "0")));
     delayEdit->setFocus();
     delayEdit->selectAll();
@@ -73,7 +78,7 @@ void OutputWindow::delayListSelect() {
 void OutputWindow::delayEditChange() {
     // A GIF frame holds at most 65535 hundredths of a second; the edit says so at once.
     constexpr double kLongestGifDelaySeconds = 655.35;
-    if (ParseDelaySeconds(delayEdit->text().toStdString(), 0) > kLongestGifDelaySeconds) {
+    if (ReadDelaySeconds(delayEdit->text().toStdString()).value_or(0) > kLongestGifDelaySeconds) {
         delayEdit->setText(QStringLiteral("655.35")); // runs this handler again
         return;
     }
@@ -85,7 +90,7 @@ void OutputWindow::setTimerFromDelay() {
 }
 
 void OutputWindow::CycleTimesSelect() {
-    LoopCount = LoopCountOf(CycleTimes->currentIndex());
+    LoopCount = LoopExtensionCount(LoopCountOfCycleIndex(CycleTimes->currentIndex()));
 }
 
 void OutputWindow::showEditedSelection(StripEnd end) {
@@ -107,7 +112,7 @@ void OutputWindow::editSelection(TFrameList::Edit (TFrameList::*edit)(int), int 
     if (result != TFrameList::Edit::Done) {
         const bool adding = result == TFrameList::Edit::CannotAdd;
         showDialog(MessageKind::Notice,
-                   MessageText(adding ? kCannotAddMessage : kCannotRemoveMessage));
+                   MessageText(adding ? output_texts::kCannotAdd : output_texts::kCannotRemove));
     }
     if (!(result == TFrameList::Edit::CannotAdd && most == 1)) showEditedSelection(end);
     if (pausesTimer && wasRunning) previewTimer.start();
