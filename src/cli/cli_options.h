@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/effects/effect.h"
 #include "engine/job/output_settings.h"
 #include "engine/video/crop.h"
+#include "imaging/resample.h"
 
 // One conversion as the command line asks for it.
 struct CliRequest {
@@ -18,8 +20,8 @@ struct CliRequest {
     double ImagesPerSecond = 1.0;
     int Width = 0; // 0: the source's; one of the two alone keeps the proportion
     int Height = 0;
-    int Filter = 1; // smooth, sharpen, sawtooth
-    std::string Effect = "None";
+    ResampleFilter Filter = ResampleFilter::Lanczos3;
+    ::Effect Effect = ::Effect::None;
     bool TVWall = false;
     int Rows = 5;
     int Cols = 5;

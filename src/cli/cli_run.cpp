@@ -242,7 +242,7 @@ int RunConversion(const CliRequest& request) {
     choices.Height = request.Height;
     choices.OneSideKeepsProportion = true;
     choices.ResampleFilter = request.Filter;
-    choices.EffectName = request.Effect;
+    choices.Effect = request.Effect;
     choices.TVWall = request.TVWall;
     choices.Rows = request.Rows;
     choices.Cols = request.Cols;

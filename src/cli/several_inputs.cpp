@@ -64,7 +64,7 @@ int64_t MemoryOf(const CliRequest& request, const std::string& input) {
     const int height = job.OutputHeight > 0 ? job.OutputHeight : state->SourceHeight;
     if (width <= 0 || height <= 0) return 0;
     const bool strip = request.Settings.Format == OutputFormat::AnimatedGif && !request.TVWall &&
-                       request.Settings.GifQuality == kBestQuality;
+                       request.Settings.Palette == GifPalette::Best;
     try {
         return StripBytes(width, height, strip ? std::max(1, job.FrameEstimate) : 4);
     } catch (const std::exception&) {

@@ -80,17 +80,8 @@ std::optional<ImageFormat> FormatFromExtension(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<ImageFormat> FormatForCaptureType(int type) {
-    if (type < 1 || type > 15) return std::nullopt;
-    return Formats[type - 1].format;
-}
-
-std::optional<ImageFormat> FormatForOutputIndex(int index) {
-    static const ImageFormat ByIndex[] = {ImageFormat::Gif, ImageFormat::Jpeg, ImageFormat::Bmp,
-                                          ImageFormat::Tga, ImageFormat::Tiff, ImageFormat::Pcx,
-                                          ImageFormat::Png, ImageFormat::Ico};
-    if (index < 1 || index > 8) return std::nullopt;
-    return ByIndex[index - 1];
+const char* FormatExtension(ImageFormat format) {
+    return EntryFor(format).extension;
 }
 
 void WriteImage(const Bitmap& picture, ByteSink& sink, ImageFormat format,

@@ -58,10 +58,8 @@ WriteOptions DefaultOptions(ImageFormat format);
 // The capture's file type chosen by the name's extension, case-insensitive; nothing for an
 // unknown extension. ".bmp" is the Windows bitmap.
 std::optional<ImageFormat> FormatFromExtension(const std::string& path);
-// The capture dialog's file types, 1 to 15 in the dialog's order.
-std::optional<ImageFormat> FormatForCaptureType(int type);
-// The output window's still formats, list index 1 to 8 (0, the animation, is not written here).
-std::optional<ImageFormat> FormatForOutputIndex(int index);
+// The format's usual extension, lower case and without the dot ("bmp" for both bitmaps).
+const char* FormatExtension(ImageFormat format);
 
 // Writes a picture of any layout; direct colour is reduced as the options ask. Throws ImageError,
 // also for an empty picture.

@@ -158,8 +158,8 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
     EXPECT_DOUBLE_EQ(*r.EndSeconds, 70.25);
     EXPECT_DOUBLE_EQ(r.ImagesPerSecond, 2.5);
     EXPECT_EQ(r.Width, 320);
-    EXPECT_EQ(r.Filter, 0);
-    EXPECT_EQ(r.Effect, "Black/White");
+    EXPECT_EQ(r.Filter, ResampleFilter::BSpline);
+    EXPECT_EQ(r.Effect, Effect::BlackWhite);
     EXPECT_EQ(r.Settings.JpegQuality, 90);
     EXPECT_EQ(r.OverwriteMode, CliRequest::Overwrite::Never);
 
@@ -170,16 +170,16 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
                                g, error))
         << error;
     EXPECT_EQ(g.Settings.Format, OutputFormat::AnimatedGif);
-    EXPECT_EQ(g.Settings.GifQuality, 2);
+    EXPECT_EQ(g.Settings.Palette, GifPalette::Netscape216);
     EXPECT_FALSE(g.Settings.Dither);
-    EXPECT_EQ(g.Settings.CycleTimes, 2);
-    EXPECT_EQ(g.Settings.DelayText, "0.25");
+    EXPECT_EQ(g.Settings.LoopCount, 2);
+    EXPECT_EQ(g.Settings.DelayCentiseconds, 25);
     EXPECT_EQ(g.Settings.Lossy, 12);
     CliRequest f;
     ASSERT_TRUE(
         ParseArguments({"a.mp4", "-o", "x.gif", "--gif-quality", "best-per-frame"}, f, error))
         << error;
-    EXPECT_EQ(f.Settings.GifQuality, kBestPerFrame); // the list's last entry
+    EXPECT_EQ(f.Settings.Palette, GifPalette::BestPerFrame);
     EXPECT_EQ(g.Rows, 2);
     EXPECT_EQ(g.Cols, 3);
     EXPECT_EQ(g.Spacing, 0);
@@ -227,6 +227,56 @@ TEST(CommandLine, ArgumentsThatAreTaken) {
             EXPECT_EQ(c.Settings.Caption, style) << args[1];
         }
     }
+}
+
+// Every choice of the options that name an engine value lands on that value.
+TEST(CommandLine, ChoicesBecomeTheEngineValues) {
+    auto parse = [](const char* option, const char* value) {
+        CliRequest r;
+        std::string error;
+        EXPECT_TRUE(ParseArguments({"a.mp4", "-o", "a.gif", option, value}, r, error))
+            << option << " " << value << ": " << error;
+        return r;
+    };
+    const std::pair<const char*, GifPalette> palettes[] = {
+        {"best", GifPalette::Best},
+        {"windows256", GifPalette::Windows256},
+        {"netscape216", GifPalette::Netscape216},
+        {"gray", GifPalette::Gray256},
+        {"windows20", GifPalette::Windows20},
+        {"gray4", GifPalette::Gray4},
+        {"mono", GifPalette::Monochrome},
+        {"best-per-frame", GifPalette::BestPerFrame},
+    };
+    for (auto [name, palette] : palettes)
+        EXPECT_EQ(parse("--gif-quality", name).Settings.Palette, palette) << name;
+    const std::pair<const char*, int> loops[] = {{"always", 0}, {"5", 5}, {"2", 2}, {"1", 1}};
+    for (auto [name, plays] : loops)
+        EXPECT_EQ(parse("--loop", name).Settings.LoopCount, plays) << name;
+    const std::pair<const char*, int> delays[] = {
+        {"0", 0}, {"0.05", 5}, {"0.125", 12}, {"0.135", 14}, {"655.35", 65535}};
+    for (auto [text, centiseconds] : delays)
+        EXPECT_EQ(parse("--delay", text).Settings.DelayCentiseconds, centiseconds) << text;
+    const std::pair<const char*, ResampleFilter> filters[] = {{"smooth", ResampleFilter::BSpline},
+                                                              {"sharpen", ResampleFilter::Lanczos3},
+                                                              {"sawtooth", ResampleFilter::None}};
+    for (auto [name, filter] : filters) EXPECT_EQ(parse("--filter", name).Filter, filter) << name;
+    const std::pair<const char*, Effect> effects[] = {
+        {"none", Effect::None},           {"black/white", Effect::BlackWhite},
+        {"grayscale", Effect::GrayScale}, {"emboss", Effect::Emboss},
+        {"invert", Effect::Invert},       {"blur", Effect::Blur},
+        {"sharpen", Effect::Sharpen},     {"noise", Effect::Noise},
+        {"brighten", Effect::Brighten},   {"red", Effect::Red},
+        {"green", Effect::Green},         {"blue", Effect::Blue},
+    };
+    for (auto [name, effect] : effects) EXPECT_EQ(parse("--effect", name).Effect, effect) << name;
+    // The defaults are the output window's.
+    const CliRequest plain = parse("--fps", "1");
+    EXPECT_EQ(plain.Settings.Palette, GifPalette::Best);
+    EXPECT_EQ(plain.Settings.LoopCount, kPlayForever);
+    EXPECT_EQ(plain.Settings.DelayCentiseconds, 10);
+    EXPECT_EQ(plain.Filter, ResampleFilter::Lanczos3);
+    EXPECT_EQ(plain.Effect, Effect::None);
 }
 
 // The program end to end: each run writes what it says, or fails with its own exit code.

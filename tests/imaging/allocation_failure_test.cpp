@@ -72,10 +72,8 @@ TEST(AllocationFailure, SavingAGifDocument) {
 }
 
 TEST(AllocationFailure, WritingEachImageFormat) {
-    std::vector<ImageFormat> formats{ImageFormat::Ico};
-    for (int type = 1; type <= 15; ++type) formats.push_back(*FormatForCaptureType(type));
     const Bitmap picture = LetterF();
-    for (ImageFormat format : formats) {
+    for (ImageFormat format : imaging_test::kEveryFormat) {
         SCOPED_TRACE(static_cast<int>(format));
         TempDir dir;
         const std::string target = dir.file("picture");

@@ -21,13 +21,14 @@ TEST(ImageWriter, FormatFromExtensionAndLists) {
         {"noext", std::nullopt},      {"dir.jpg/name", std::nullopt},
     };
     for (auto [name, format] : byName) EXPECT_EQ(FormatFromExtension(name), format) << name;
-    EXPECT_EQ(FormatForCaptureType(3), ImageFormat::Tiff);
-    EXPECT_EQ(FormatForCaptureType(7), ImageFormat::Os2Bmp);
-    EXPECT_EQ(FormatForCaptureType(15), ImageFormat::Dcx);
-    EXPECT_EQ(FormatForCaptureType(16), std::nullopt);
-    EXPECT_EQ(FormatForOutputIndex(0), std::nullopt);
-    EXPECT_EQ(FormatForOutputIndex(1), ImageFormat::Gif);
-    EXPECT_EQ(FormatForOutputIndex(8), ImageFormat::Ico);
+    // Each format's own extension reads back as that format, but for the OS/2 bitmap, which
+    // shares "bmp" with the Windows one.
+    for (ImageFormat format : kEveryFormat) {
+        const std::string name = std::string("a.") + FormatExtension(format);
+        EXPECT_EQ(FormatFromExtension(name),
+                  format == ImageFormat::Os2Bmp ? ImageFormat::Bmp : format)
+            << name;
+    }
 }
 
 TEST(ImageWriter, FailureLeavesNoFileAndKeepsTheOldOne) {
@@ -81,9 +82,7 @@ TEST(ImageWriter, FilesGetTheUsualPermissions) {
 
 TEST(ImageWriter, EveryFormatRefusesAnEmptyPictureTheSameWay) {
     TempDir dir;
-    std::vector<ImageFormat> formats{ImageFormat::Ico};
-    for (int type = 1; type <= 15; ++type) formats.push_back(*FormatForCaptureType(type));
-    for (ImageFormat format : formats) {
+    for (ImageFormat format : kEveryFormat) {
         for (const Bitmap& empty : {Bitmap(), Bitmap(0, 5), Bitmap(7, 0, PixelFormat::Indexed8)}) {
             MemorySink sink;
             try {

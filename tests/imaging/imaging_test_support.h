@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bitmap.h"
+#include "imaging/image_writer.h"
 #include "support/temp_dir.h"
 
 namespace imaging_test {
@@ -33,5 +34,13 @@ std::vector<uint8_t> RgbBytes(const Bitmap& picture);
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 std::string HexDump(const std::vector<uint8_t>& bytes, size_t limit = 64);
+
+// Every still format, the capture's fifteen in its dialog's order, then the icon.
+inline const std::vector<ImageFormat> kEveryFormat = {
+    ImageFormat::Jpeg, ImageFormat::Gif, ImageFormat::Tiff,   ImageFormat::Pcx,
+    ImageFormat::Png,  ImageFormat::Bmp, ImageFormat::Os2Bmp, ImageFormat::Tga,
+    ImageFormat::Pxm,  ImageFormat::Ppm, ImageFormat::Pgm,    ImageFormat::Pbm,
+    ImageFormat::Jp2,  ImageFormat::J2k, ImageFormat::Dcx,    ImageFormat::Ico,
+};
 
 } // namespace imaging_test

@@ -128,10 +128,9 @@ TEST(MagickReadBack, EveryCaptureTypeWithItsDefaults) {
     const Bitmap f = LetterF();
     for (int type = 1; type <= 15; ++type) {
         SCOPED_TRACE(type);
-        const std::optional<ImageFormat> format = FormatForCaptureType(type);
-        ASSERT_TRUE(format);
+        const ImageFormat format = kEveryFormat[static_cast<size_t>(type - 1)];
         const std::string path = dir.file("c" + std::to_string(type) + "." + extensions[type - 1]);
-        WriteImageFile(f, path, *format, DefaultOptions(*format));
+        WriteImageFile(f, path, format, DefaultOptions(format));
         ASSERT_GT(ReadFile(path).size(), 0u);
         if (!expected[type - 1]) continue;
         const std::string magick = expected[type - 1];

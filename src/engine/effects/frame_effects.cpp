@@ -9,44 +9,39 @@ namespace {
 
 enum class Target { Preview, Output };
 
-void Apply(Bitmap& picture, const std::string& effect, EffectNoise& noise, Target target) {
-    if (effect == "Black/White") {
-        MonochromeEffect(picture);
-    } else if (effect == "GrayScale") {
+void Apply(Bitmap& picture, Effect effect, EffectNoise& noise, Target target) {
+    switch (effect) {
+    case Effect::None: break;
+    case Effect::BlackWhite: MonochromeEffect(picture); break;
+    case Effect::GrayScale:
         if (target == Target::Preview)
             EqualWeightGray(picture);
         else
             WeightedGray(picture);
-    } else if (effect == "Emboss") {
-        Emboss(picture);
-    } else if (effect == "Invert") {
-        Negative(picture);
-    } else if (effect == "Blur") {
-        Blur(picture);
-    } else if (effect == "Sharpen") {
-        Sharpen(picture);
-    } else if (effect == "Noise") {
-        Noise(picture, noise);
-    } else if (effect == "Brighten") {
+        break;
+    case Effect::Emboss: Emboss(picture); break;
+    case Effect::Invert: Negative(picture); break;
+    case Effect::Blur: Blur(picture); break;
+    case Effect::Sharpen: Sharpen(picture); break;
+    case Effect::Noise: Noise(picture, noise); break;
+    case Effect::Brighten:
         // The blend runs on a 24-bit copy, which then replaces the frame.
         picture.setFormat(PixelFormat::Bgr24);
         ScreenBlend(picture);
-    } else if (effect == "Red") {
-        ChannelRamps(picture, 0, -255, -255);
-    } else if (effect == "Green") {
-        ChannelRamps(picture, -255, 0, -255);
-    } else if (effect == "Blue") {
-        ChannelRamps(picture, -255, -255, 0);
+        break;
+    case Effect::Red: ChannelRamps(picture, 0, -255, -255); break;
+    case Effect::Green: ChannelRamps(picture, -255, 0, -255); break;
+    case Effect::Blue: ChannelRamps(picture, -255, -255, 0); break;
     }
 }
 
 } // namespace
 
-void ApplyPreviewEffect(Bitmap& frame, const std::string& effect, EffectNoise& noise) {
+void ApplyPreviewEffect(Bitmap& frame, Effect effect, EffectNoise& noise) {
     Apply(frame, effect, noise, Target::Preview);
 }
 
-void ApplyEffect(Bitmap& picture, const std::string& effect, EffectNoise& noise) {
+void ApplyEffect(Bitmap& picture, Effect effect, EffectNoise& noise) {
     Apply(picture, effect, noise, Target::Output);
 }
 
@@ -102,7 +97,7 @@ Bitmap BilinearResize(const Bitmap& source, int width, int height) {
     return out;
 }
 
-bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, const std::string& effect,
+bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, Effect effect,
                EffectNoise& noise, int shownWidth, int shownHeight) {
     if (frame.empty() || clip.width() <= 0 || clip.height() <= 0) return false;
     const bool shownSize = shownWidth > 0 && shownHeight > 0;

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <string>
-
 #include "core/bitmap.h"
+#include "engine/effects/effect.h"
 #include "engine/effects/effect_operations.h"
 
-// The twelve effect names, numbered as the chooser's buttons; the current effect is one of these
-// texts, compared exactly.
-inline constexpr const char* EffectNames[12] = {
-    "None",    "Black/White", "GrayScale", "Emboss", "Invert", "Blur",
-    "Sharpen", "Noise",       "Brighten",  "Red",    "Green",  "Blue",
-};
-
-// The preview form of an effect on a displayed frame (24 or 32 bits). "Brighten" leaves the
-// frame at 24 bits. A name that matches none of the twelve changes nothing.
-void ApplyPreviewEffect(Bitmap& frame, const std::string& effect, EffectNoise& noise);
+// The preview form of an effect on a displayed frame (24 or 32 bits). Brighten leaves the
+// frame at 24 bits.
+void ApplyPreviewEffect(Bitmap& frame, Effect effect, EffectNoise& noise);
 // The output form (ApplyEffect) on a resampled output picture.
-void ApplyEffect(Bitmap& picture, const std::string& effect, EffectNoise& noise);
+void ApplyEffect(Bitmap& picture, Effect effect, EffectNoise& noise);
 
 // A rectangle given by its edges, right and bottom exclusive.
 struct FrameRect {
@@ -41,5 +33,5 @@ Bitmap BilinearResize(const Bitmap& source, int width, int height);
 // effect and draws the frame at the fitted rectangle. The fit keeps the proportions of
 // shownWidth x shownHeight when both are positive (a picture of non-square pixels, shown at its
 // display aspect), else the frame's own. A frame of zero size draws nothing and returns false.
-bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, const std::string& effect,
+bool ShowFrame(Bitmap& canvas, const FrameRect& clip, Bitmap& frame, Effect effect,
                EffectNoise& noise, int shownWidth = 0, int shownHeight = 0);

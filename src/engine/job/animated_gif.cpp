@@ -101,8 +101,8 @@ struct TAnimatedGif::Chosen {
 };
 
 TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t expectedFrames)
-    : settings_(settings), useStrip_(settings.GifQuality == kBestQuality && !tvWall) {
-    document_.ReductionKind = ReductionKindOf(settings.GifQuality);
+    : settings_(settings), useStrip_(settings.Palette == GifPalette::Best && !tvWall) {
+    document_.ReductionKind = ReductionKindOf(settings.Palette);
     document_.DitherKind = settings.Dither ? dkFloydSteinberg : dkNearest;
     if (useStrip_) {
         // With a tolerance the optimizer needs a free entry for transparency, or no pixel of a
@@ -113,12 +113,12 @@ TAnimatedGif::TAnimatedGif(const OutputSettings& settings, bool tvWall, int64_t 
         spool_ = std::make_unique<Spool>();
         optimizer_ = std::make_unique<TIncrementalOptimizer>(document_);
         // Each frame's own palette is the point of that quality: one shared table would undo it.
-        if (settings.GifQuality != kBestPerFrame)
+        if (settings.Palette != GifPalette::BestPerFrame)
             colors_ = std::make_unique<TColorMapOptimizer>(document_);
         if (settings.Lossy > 0) tolerance_ = std::make_unique<TToleranceScreen>(settings.Lossy);
         reducer_ = std::make_unique<OrderedTasks<Reduced>>(
             settings.Threads, [this](Reduced&& r) { Append(std::move(r)); });
-        if (settings.GifQuality == kBestPerFrame)
+        if (settings.Palette == GifPalette::BestPerFrame)
             chooser_ = std::make_unique<OrderedTasks<Chosen>>(
                 settings.Threads, [this](Chosen&& c) { MapToChosen(std::move(c)); });
     }
@@ -223,9 +223,9 @@ void TAnimatedGif::SpoolSettled() {
 
 void TAnimatedGif::AddExtensions(int index) {
     TGIFSubImage& frame = document_.Images(index);
-    if (index == 0 && WritesLoopExtension(settings_.CycleTimes)) {
+    if (index == 0 && WritesLoopExtension(settings_.LoopCount)) {
         auto loop = std::make_unique<TGIFAppExtNSLoop>(&frame);
-        loop->Loops = LoopCountOf(settings_.CycleTimes);
+        loop->Loops = LoopExtensionCount(settings_.LoopCount);
         frame.Extensions.Add(std::move(loop));
     }
     auto control = std::make_unique<TGIFGraphicControlExtension>(&frame);

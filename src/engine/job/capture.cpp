@@ -25,15 +25,11 @@ bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectN
     picture = Resample(copy, request.Width > 0 ? request.Width : size.Width,
                        request.Height > 0 ? request.Height : size.Height, request.Filter);
     if (letEventsRun) letEventsRun();
-    ApplyEffect(picture, request.EffectName, noise);
+    ApplyEffect(picture, request.Effect, noise);
     return true;
 }
 
 namespace {
-
-std::string ExtensionOfType(int type) {
-    return std::string(kCaptureTypes[type - 1].Pattern).substr(1); // "*.tif" -> ".tif"
-}
 
 bool EndsWithNoCase(const std::string& text, const std::string& tail) {
     if (tail.size() > text.size()) return false;
@@ -47,16 +43,16 @@ bool EndsWithNoCase(const std::string& text, const std::string& tail) {
 
 } // namespace
 
-CaptureTarget ResolveCaptureTarget(const std::string& name, int type) {
-    if (type < 1 || type > 15) type = kCaptureDefaultType;
-    CaptureTarget target{name, *FormatForCaptureType(type)};
+CaptureTarget ResolveCaptureTarget(const std::string& name, ImageFormat chosen) {
+    CaptureTarget target{name, chosen};
     if (name.empty()) return target;
-    if (EndsWithNoCase(name, ExtensionOfType(type))) return target;
+    const std::string extension = std::string(".") + FormatExtension(chosen);
+    if (EndsWithNoCase(name, extension)) return target;
     if (std::optional<ImageFormat> typed = FormatFromExtension(name)) {
         target.Format = *typed;
         return target;
     }
-    target.FileName += ExtensionOfType(type);
+    target.FileName += extension;
     return target;
 }
 
@@ -65,9 +61,9 @@ void SaveCapture(const Bitmap& picture, const CaptureTarget& target) {
 }
 
 bool CaptureFrame(TVideoSource& source, const CaptureRequest& request, EffectNoise& noise,
-                  const std::string& name, int type, std::string& message) {
+                  const std::string& name, ImageFormat chosen, std::string& message) {
     Bitmap picture;
     if (!PrepareCapture(source, request, noise, picture, message)) return false;
-    SaveCapture(picture, ResolveCaptureTarget(name, type));
+    SaveCapture(picture, ResolveCaptureTarget(name, chosen));
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/bitmap.h"
-#include "engine/effects/effect_operations.h"
+#include "engine/effects/frame_effects.h"
 #include "engine/video/crop.h"
 #include "engine/video/video_source.h"
 #include "engine/video/video_state.h"
@@ -12,38 +12,13 @@
 #include "imaging/resample.h"
 
 // Saving the shown frame as one picture: at the output size, with the filter and the effect of
-// the main window, in one of the capture dialog's fifteen file types.
-
-struct CaptureType {
-    const char* Description;
-    const char* Pattern;
-};
-// The save dialog's types, in order; type n (1 .. 15) is kCaptureTypes[n - 1].
-inline constexpr CaptureType kCaptureTypes[15] = {
-    {"JPEG Bitmap (JPG)", "*.jpg"},
-    {"CompuServe Bitmap (GIF)", "*.gif"},
-    {"TIFF Bitmap (TIF)", "*.tif"},
-    {"PaintBrush (PCX)", "*.pcx"},
-    {"Portable Network Graphics (PNG)", "*.png"},
-    {"Windows Bitmap (BMP)", "*.bmp"},
-    {"OS/2 Bitmap (BMP)", "*.bmp"},
-    {"Targa Bitmap (TGA)", "*.tga"},
-    {"Portable PixMap (PXM)", "*.pxm"},
-    {"Portable PixMap (PPM)", "*.ppm"},
-    {"Portable GreyMap (PGM)", "*.pgm"},
-    {"Portable Bitmap (PBM)", "*.pbm"},
-    {"JPEG2000 (JP2)", "*.jp2"},
-    {"JPEG2000 Code Stream (J2K)", "*.j2k"},
-    {"Multipage PCX (DCX)", "*.dcx"},
-};
-// "TIFF Bitmap (TIF)" is selected when the dialog opens.
-inline constexpr int kCaptureDefaultType = 3;
+// the main window, in one of the still formats.
 
 struct CaptureRequest {
     int Width = 0;  // 0 keeps the picture's own width (stretched by its pixel shape)
     int Height = 0; // and height
     ResampleFilter Filter = ResampleFilter::Lanczos3;
-    std::string EffectName = "None";
+    ::Effect Effect = ::Effect::None;
     // Cut from the upright picture, in the pixels of its display size, before the resize; a
     // size of 0 above then keeps the crop's.
     CropRect Crop;
@@ -57,22 +32,22 @@ bool PrepareCapture(TVideoSource& source, const CaptureRequest& request, EffectN
                     Bitmap& picture, std::string& message,
                     const std::function<void()>& letEventsRun = {});
 
-// The file a dialog answer names, and the format it is written in. The chosen type decides
-// the format; a name without that type's extension (or any picture extension) gets it added,
-// so the overwrite check sees the real name. A name that ends in another type's extension is
-// written as that type (".png" while TIFF is chosen saves a PNG); a shared extension keeps the
-// chosen type ("OS/2 Bitmap" stays OS/2).
+// The file a dialog answer names, and the format it is written in. The chosen format decides;
+// a name without its extension (or any picture extension) gets it added, so the overwrite
+// check sees the real name. A name that ends in another format's extension is written as that
+// format (".png" while TIFF is chosen saves a PNG); a shared extension keeps the chosen format
+// (an OS/2 bitmap stays OS/2).
 struct CaptureTarget {
     std::string FileName;
     ImageFormat Format = ImageFormat::Tiff;
 };
-CaptureTarget ResolveCaptureTarget(const std::string& name, int type);
+CaptureTarget ResolveCaptureTarget(const std::string& name, ImageFormat chosen);
 
-// Writes through the image layer with the type's default settings, beside the target and
+// Writes through the image layer with the format's default settings, beside the target and
 // renamed over it: a failure throws ImageError with the reason and keeps an older file intact.
 void SaveCapture(const Bitmap& picture, const CaptureTarget& target);
 
 // The whole capture without a dialog: prepare, then save to the resolved target. Returns false
 // with the message when there is no picture; a failed write throws ImageError.
 bool CaptureFrame(TVideoSource& source, const CaptureRequest& request, EffectNoise& noise,
-                  const std::string& name, int type, std::string& message);
+                  const std::string& name, ImageFormat chosen, std::string& message);

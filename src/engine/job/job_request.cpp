@@ -41,7 +41,7 @@ JobChoiceError BuildJobSettings(const VideoState& video, const JobChoices& choic
                 std::max<int64_t>(1, WidthKeepingProportion(choices.Height, aspect)));
     }
     job.ResampleFilter = choices.ResampleFilter;
-    job.EffectName = choices.EffectName;
+    job.Effect = choices.Effect;
     job.TVWall = choices.TVWall;
     job.Rows = choices.Rows;
     job.Cols = choices.Cols;

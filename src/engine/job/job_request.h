@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/effects/effect.h"
 #include "engine/video/job_settings.h"
 #include "engine/video/video_state.h"
+#include "imaging/resample.h"
 
 // What the user chose for one conversion, in whichever front end, before it meets the video.
 struct JobChoices {
@@ -22,8 +24,8 @@ struct JobChoices {
     // Only one of Width and Height given keeps the proportion of the picture as shown. The
     // main window's size fields keep it themselves as the user types.
     bool OneSideKeepsProportion = false;
-    int ResampleFilter = 1;
-    std::string EffectName = "None";
+    ::ResampleFilter ResampleFilter = ::ResampleFilter::Lanczos3;
+    ::Effect Effect = ::Effect::None;
     bool TVWall = false;
     int32_t Rows = 5;
     int32_t Cols = 5;

@@ -320,7 +320,7 @@ bool OutputRun::CheckSizes() {
         refusal = MontageRefusal(
             MontageSizeOf(std::max(w, 1), std::max(h, 1), rows_, cols_, space_), settings_.Format);
     } else if (settings_.Format == OutputFormat::AnimatedGif &&
-               settings_.GifQuality == kBestQuality) {
+               settings_.Palette == GifPalette::Best) {
         refusal = StripRefusal(std::max(w, 1), std::max(h, 1), framesToWrite_);
     }
     if (!refusal) return true;
@@ -557,13 +557,12 @@ bool OutputRun::Prepare(Bitmap& picture) {
         }
         // The decoded picture decides, not what the stream claimed at open.
         if (upright->width() != frameWidth_ || upright->height() != frameHeight_)
-            picture = Resample(*upright, frameWidth_, frameHeight_,
-                               static_cast<ResampleFilter>(std::clamp(job_.ResampleFilter, 0, 2)));
+            picture = Resample(*upright, frameWidth_, frameHeight_, job_.ResampleFilter);
         else if (upright == &cropped)
             picture = std::move(cropped);
         else
             picture = std::exchange(decoded_, Bitmap());
-        ApplyEffect(picture, job_.EffectName, noise_);
+        ApplyEffect(picture, job_.Effect, noise_);
         if (caption_) caption_->DrawOn(picture);
         Pump();
         return true;

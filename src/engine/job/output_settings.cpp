@@ -1,7 +1,6 @@
 #include "engine/job/output_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "core/rounding.h"
@@ -12,20 +11,26 @@ const char* ExtensionOf(OutputFormat format) {
     return Extensions[static_cast<int>(format)];
 }
 
-TReductionKind ReductionKindOf(int gifQuality) {
-    static const TReductionKind Kinds[8] = {rkQuantize,     rkWindows256, rkNetscape216,
-                                            rkGrayScale256, rkWindows20,  rkWindowsGray4,
-                                            rkMonochrome,   rkQuantize};
-    return Kinds[std::clamp(gifQuality, 0, 7)];
+TReductionKind ReductionKindOf(GifPalette palette) {
+    switch (palette) {
+    case GifPalette::Best:
+    case GifPalette::BestPerFrame: return rkQuantize;
+    case GifPalette::Windows256: return rkWindows256;
+    case GifPalette::Netscape216: return rkNetscape216;
+    case GifPalette::Gray256: return rkGrayScale256;
+    case GifPalette::Windows20: return rkWindows20;
+    case GifPalette::Gray4: return rkWindowsGray4;
+    case GifPalette::Monochrome: return rkMonochrome;
+    }
+    return rkQuantize;
 }
 
-uint16_t LoopCountOf(int cycleTimes) {
-    static const uint16_t Loops[4] = {0, 4, 1, 0};
-    return Loops[std::clamp(cycleTimes, 0, 3)];
+uint16_t LoopExtensionCount(int loopCount) {
+    return static_cast<uint16_t>(loopCount <= 0 ? 0 : std::min(loopCount - 1, 65535));
 }
 
-bool WritesLoopExtension(int cycleTimes) {
-    return cycleTimes != 3;
+bool WritesLoopExtension(int loopCount) {
+    return loopCount != 1;
 }
 
 ImageFormat StillImageFormat(OutputFormat format) {
@@ -91,39 +96,19 @@ WriteOptions StillWriteOptions(const OutputSettings& s) {
     return o;
 }
 
-double ParseDelaySeconds(const std::string& text, double fallback) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        return fallback;
-    return value;
-}
-
-uint16_t GifDelayHundredths(const std::string& delayText) {
-    const double d = ParseDelaySeconds(delayText, 0.1);
-    return static_cast<uint16_t>(std::clamp<double>(RoundHalfEven(d * 100), 0, 65535));
-}
-
-std::string NormalizedDelayText(const std::string& delayText) {
-    const double d = ParseDelaySeconds(delayText, 0.1);
-    char text[64];
-    auto [end, error] = std::to_chars(text, text + sizeof text, d);
-    return error == std::errc() ? std::string(text, end) : "0.1";
-}
-
-int PreviewIntervalMs(const std::string& delayText) {
-    const double d = ParseDelaySeconds(delayText, 0.05);
-    const int64_t ms = std::clamp<int64_t>(RoundHalfEven(d * 1000), 0, 3600000);
-    return ms == 0 ? 30 : static_cast<int>(ms);
+int CentisecondsOf(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    return static_cast<int>(std::clamp<double>(RoundHalfEven(seconds * 100), 0, 65535));
 }
 
 SpeedPlan SpeedPlanOf(const OutputSettings& settings) {
-    return PlanSpeed(GifDelayHundredths(settings.DelayText), settings.Speed);
+    return PlanSpeed(static_cast<uint16_t>(std::clamp(settings.DelayCentiseconds, 0, 65535)),
+                     settings.Speed);
 }
 
-int PreviewIntervalMs(const std::string& delayText, double speed) {
-    if (speed == 1) return PreviewIntervalMs(delayText);
-    const int delay = PlanSpeed(GifDelayHundredths(delayText), speed).DelayHundredths;
+int PreviewIntervalMs(int delayCentiseconds, double speed) {
+    const int delay =
+        PlanSpeed(static_cast<uint16_t>(std::clamp(delayCentiseconds, 0, 65535)), speed)
+            .DelayHundredths;
     return delay == 0 ? 30 : delay * 10;
 }

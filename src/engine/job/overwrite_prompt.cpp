@@ -27,6 +27,6 @@ OverwritePrompt OverwritePromptFor(const std::string& path) {
         prompt.Hint = name;
         name = name.substr(0, cut) + "...";
     }
-    prompt.Message = name + "\r" + "already exist,overwrite currently file?";
+    prompt.ShownName = name;
     return prompt;
 }

@@ -2,18 +2,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// Passes before the preview stops, by item of the cycle list; 0 never stops.
-int32_t PassesOf(int cycleTimes) {
-    static const int32_t Passes[4] = {0, 5, 2, 1};
-    return cycleTimes >= 0 && cycleTimes < 4 ? Passes[cycleTimes] : 0;
-}
-
-} // namespace
-
 TPreviewCycle::Tick TPreviewCycle::AdvanceThrough(const std::vector<int64_t>& sequence,
-                                                  int cycleTimes) {
+                                                  int loopCount) {
     Tick tick;
     if (Position < 0) Position = 0;
     if (Position < static_cast<int64_t>(sequence.size())) {
@@ -21,8 +11,8 @@ TPreviewCycle::Tick TPreviewCycle::AdvanceThrough(const std::vector<int64_t>& se
         return tick;
     }
     Position = 0;
-    const int32_t passes = PassesOf(cycleTimes);
-    if (passes > 0 && ++Passes >= passes) {
+    // A loop count of 0 plays for ever.
+    if (loopCount > 0 && ++Passes >= loopCount) {
         Passes = 0;
         tick.Stop = true;
     }
@@ -41,7 +31,7 @@ std::vector<int64_t> PreviewSequence(const TFrameList& list, FrameOrder order, i
     return sequence;
 }
 
-TPreviewCycle::Tick TPreviewCycle::Advance(const TFrameList& list, int cycleTimes) {
+TPreviewCycle::Tick TPreviewCycle::Advance(const TFrameList& list, int loopCount) {
     Tick tick;
     if (list.Empty()) return tick;
     // A selected entry is stepped over before the next is shown, so the first selected entry
@@ -50,8 +40,7 @@ TPreviewCycle::Tick TPreviewCycle::Advance(const TFrameList& list, int cycleTime
     ++Position;
     if (Position > list.LastIndex) {
         Position = 0;
-        const int32_t passes = PassesOf(cycleTimes);
-        if (passes > 0 && ++Passes >= passes) {
+        if (loopCount > 0 && ++Passes >= loopCount) {
             Passes = 0;
             tick.Stop = true;
         }

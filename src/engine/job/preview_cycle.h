@@ -8,8 +8,7 @@
 
 // The small looping animation of the selected frames. Each tick steps past the current entry
 // and shows the next selected one; stepping off the list ends a pass, which shows nothing and,
-// with a finite choice of the cycle list ("5 Times", "2 Times", "1 Times"), counts towards the
-// stop.
+// with a finite loop count (OutputSettings::LoopCount), counts towards the stop.
 class TPreviewCycle {
 public:
     int64_t Position = 0;
@@ -17,12 +16,12 @@ public:
 
     struct Tick {
         int64_t Draw = -1; // the entry to show, -1 for none
-        bool Stop = false; // the last pass of a finite choice has ended
+        bool Stop = false; // the last pass of a finite loop count has ended
     };
-    Tick Advance(const TFrameList& list, int cycleTimes);
+    Tick Advance(const TFrameList& list, int loopCount);
     // The same through a sequence of entries (a reordered or faster animation): each tick shows
     // the next, and the tick after the last ends the pass.
-    Tick AdvanceThrough(const std::vector<int64_t>& sequence, int cycleTimes);
+    Tick AdvanceThrough(const std::vector<int64_t>& sequence, int loopCount);
 
     // A new job or an edited selection: the next tick starts from the front.
     void Rewind() { Position = 0; }

@@ -105,7 +105,7 @@ StoredSettings ReadSettingsFile(const std::string& path) {
             else if (SameNoCase(key, "OutputOption"))
                 s.OutputOption = value;
             else if (SameNoCase(key, "OutputFormat"))
-                s.OutputFormat = IndexBelow(value, kOutputFormatCount);
+                s.OutputFormat = IndexBelow(value, kStoredFormatCount);
             else if (SameNoCase(key, "SmallerFile"))
                 s.SmallerFile = IndexBelow(value, kSmallerFileCount);
         }

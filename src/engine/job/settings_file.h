@@ -2,6 +2,10 @@
 
 #include <string>
 
+// Entries of the format list and of the "Smaller file" list, whose indexes are stored.
+inline constexpr int kStoredFormatCount = 9;
+inline constexpr int kSmallerFileCount = 5;
+
 // The output window's three stored settings, in "Setup.ini", section "Setup". Values are kept
 // exactly as written: no escaping of "\" and no splitting at commas.
 struct StoredSettings {

@@ -36,10 +36,19 @@ struct Measure {
     bool Valid = false;
 };
 
-std::string DelayTextOf(int hundredths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%02d", hundredths / 100, hundredths % 100);
-    return text;
+// A fixed palette as the summary names it.
+const char* PaletteName(GifPalette palette) {
+    switch (palette) {
+    case GifPalette::Windows256: return "Windows 256 Colors";
+    case GifPalette::Netscape216: return "Netscape 216 Colors";
+    case GifPalette::Gray256: return "GrayScale";
+    case GifPalette::Windows20: return "Windows 20 Colors";
+    case GifPalette::Gray4: return "Windows 4 GrayScale";
+    case GifPalette::Monochrome: return "Monochrome B/W";
+    case GifPalette::Best:
+    case GifPalette::BestPerFrame: break;
+    }
+    return "Best Quality (slowest)";
 }
 
 using Key = std::tuple<int, int, int, int, bool, int, int>;
@@ -48,7 +57,7 @@ Key KeyOf(const SizeLimitChoice& c) {
     return {static_cast<int>(std::lround(c.ImagesPerSecond * 1000)),
             c.Width,
             c.Height,
-            c.GifQuality,
+            static_cast<int>(c.Palette),
             c.Dither,
             c.Lossy,
             c.Colors};
@@ -131,11 +140,11 @@ SizeLimitChoice SizeSearch::Asked() const {
     c.ImagesPerSecond = job_.ImagesPerSecond;
     c.Width = width_;
     c.Height = height_;
-    c.GifQuality = settings_.GifQuality;
+    c.Palette = settings_.Palette;
     c.Colors = settings_.Colors;
     c.Dither = settings_.Dither;
     c.Lossy = settings_.Lossy;
-    c.DelayHundredths = GifDelayHundredths(settings_.DelayText);
+    c.DelayHundredths = static_cast<uint16_t>(std::clamp(settings_.DelayCentiseconds, 0, 65535));
     return c;
 }
 
@@ -148,7 +157,7 @@ bool SizeSearch::TakeSample() {
         stretches == 1 ? frames : std::clamp<int64_t>(frames / 16 / stretches, 4, 16);
     const int64_t stretchUs = RoundHalfEven(perStretch * 1e6 / job_.ImagesPerSecond);
     OutputSettings plain = settings_;
-    plain.GifQuality = 1; // the cheapest reduction: only its pictures are wanted
+    plain.Palette = GifPalette::Windows256; // the cheapest reduction: only its pictures are wanted
     plain.Dither = false;
     plain.Lossy = 0;
     plain.MaxBytes = 0;
@@ -205,12 +214,12 @@ const Measure& SizeSearch::Evaluate(const SizeLimitChoice& c) {
         }
     }
     OutputSettings s = settings_;
-    s.GifQuality = c.GifQuality;
+    s.Palette = c.Palette;
     s.Colors = c.Colors;
     s.Dither = c.Dither;
     s.Lossy = c.Lossy;
     s.MaxBytes = 0;
-    s.DelayText = DelayTextOf(c.DelayHundredths);
+    s.DelayCentiseconds = c.DelayHundredths;
     const std::string path = scratch_.path() + "/try.gif";
     try {
         TAnimatedGif gif(s, false, static_cast<int64_t>(taken.size()));
@@ -287,7 +296,7 @@ std::vector<SizeLimitChoice> SizeSearch::Palettes(double ips, int width, int hei
     base.DelayHundredths = static_cast<uint16_t>(std::clamp<double>(
         RoundHalfEven(base.DelayHundredths * job_.ImagesPerSecond / ips), 0, 65535));
     std::vector<SizeLimitChoice> list;
-    if (settings_.GifQuality != kBestQuality) list.push_back(base);
+    if (settings_.Palette != GifPalette::Best) list.push_back(base);
     const int strongest = std::max(settings_.Lossy, 32);
     // Past the asked rate and size only the undithered palettes are tried: dithering costs bytes
     // where they are scarcest, and halving the tries keeps the search near three conversions.
@@ -298,7 +307,7 @@ std::vector<SizeLimitChoice> SizeSearch::Palettes(double ips, int width, int hei
         if (dither && !asked) continue;
         for (int colors : kColorSteps) {
             SizeLimitChoice c = base;
-            c.GifQuality = kBestQuality;
+            c.Palette = GifPalette::Best;
             c.Dither = dither;
             c.Lossy = lossy;
             c.Colors = colors;
@@ -317,11 +326,11 @@ std::optional<SizeLimitChoice> SizeSearch::BestOf(const std::vector<SizeLimitCho
     for (const SizeLimitChoice& c : list) {
         const auto group = std::make_tuple(static_cast<int>(std::lround(c.ImagesPerSecond * 1000)),
                                            c.Width, c.Dither, c.Lossy);
-        if (c.GifQuality == kBestQuality && c.Colors > 0 && groupFits[group]) continue;
+        if (c.Palette == GifPalette::Best && c.Colors > 0 && groupFits[group]) continue;
         const Measure& m = Evaluate(c);
         if (Stopped()) return std::nullopt;
         if (!Fits(m)) continue;
-        if (c.GifQuality == kBestQuality && c.Colors > 0) groupFits[group] = true;
+        if (c.Palette == GifPalette::Best && c.Colors > 0) groupFits[group] = true;
         if (m.Psnr > bestPsnr) {
             bestPsnr = m.Psnr;
             best = c;
@@ -397,12 +406,12 @@ SizeLimitResult SizeSearch::Run() {
             return result_;
         }
         OutputSettings s = settings_;
-        s.GifQuality = choice->GifQuality;
+        s.Palette = choice->Palette;
         s.Colors = choice->Colors;
         s.Dither = choice->Dither;
         s.Lossy = choice->Lossy;
         s.MaxBytes = limit_;
-        s.DelayText = DelayTextOf(choice->DelayHundredths);
+        s.DelayCentiseconds = choice->DelayHundredths;
         JobSettings j = job_;
         j.ImagesPerSecond = choice->ImagesPerSecond;
         j.FrameEstimate = FrameEstimateOf(j.RangeSeconds, j.ImagesPerSecond);
@@ -437,10 +446,9 @@ SizeLimitResult SizeSearch::Run() {
 std::string ChoiceText(const SizeLimitChoice& c) {
     char text[160];
     std::string colors =
-        c.GifQuality == kBestQuality || c.GifQuality == kBestPerFrame
+        c.Palette == GifPalette::Best || c.Palette == GifPalette::BestPerFrame
             ? std::to_string(c.Colors > 0 ? c.Colors : (c.Lossy > 0 ? 255 : 256)) + " colours"
-            : std::string(kGifQualityItems[std::clamp(c.GifQuality, 0, 7)]);
-    while (!colors.empty() && colors.back() == ' ') colors.pop_back();
+            : std::string(PaletteName(c.Palette));
     std::snprintf(text, sizeof text, "%.4g images/s, %d \u00d7 %d, %s", c.ImagesPerSecond, c.Width,
                   c.Height, colors.c_str());
     std::string out = text;

@@ -23,7 +23,7 @@ struct SizeLimitChoice {
     double ImagesPerSecond = 0;
     int Width = 0;
     int Height = 0;
-    int GifQuality = kBestQuality;
+    GifPalette Palette = GifPalette::Best;
     int Colors = 0; // 0: the quality's own
     bool Dither = true;
     int Lossy = 0;

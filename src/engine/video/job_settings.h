@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/effects/effect.h"
 #include "engine/video/crop.h"
 #include "engine/video/video_state.h"
+#include "imaging/resample.h"
 
 // What a conversion takes from the main window, read once when the run starts so that a change
 // in the window during the run does not reach it.
@@ -22,12 +24,12 @@ struct JobSettings {
     // 0 stands for the source's own width or height.
     int32_t OutputWidth = 0;
     int32_t OutputHeight = 0;
-    int ResampleFilter = 1; // 0 "Smooth", 1 "Sharpen", 2 "Sawtooth"
+    ::ResampleFilter ResampleFilter = ::ResampleFilter::Lanczos3;
     bool TVWall = false;
     int32_t Rows = 5;
     int32_t Cols = 5;
     int32_t Space = 8;
-    std::string EffectName = "None";
+    ::Effect Effect = ::Effect::None;
     int64_t OpenBytePosition = -1;
     // Where the upright picture is cut before it is resized, in SourceWidth x SourceHeight
     // pixels; empty for the whole picture. The output size counts from what is left.

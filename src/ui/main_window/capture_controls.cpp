@@ -9,6 +9,8 @@
 #include "imaging/image_error.h"
 #include "platform/running_loop.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/overwrite_question.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/panels/output_size_panel.h"
 #include "ui/main_window/preview.h"
 
@@ -37,8 +39,8 @@ void TCaptureControls::CaptureButtonClick() {
     CaptureRequest request;
     request.Width = outputSize_.Width();
     request.Height = outputSize_.Height();
-    request.Filter = static_cast<ResampleFilter>(outputSize_.FilterIndex());
-    request.EffectName = preview_.EffectName();
+    request.Filter = FilterOfListIndex(outputSize_.FilterIndex());
+    request.Effect = preview_.CurrentEffect();
     request.Crop = preview_.Crop;
     Bitmap picture;
     std::string message;
@@ -51,20 +53,20 @@ void TCaptureControls::CaptureButtonClick() {
     platform::FileRequest dialog;
     dialog.parent = &window_;
     dialog.filters = Filters();
-    dialog.filterIndex = kCaptureDefaultType - 1;
+    dialog.filterIndex = kCaptureDefaultIndex;
     dialog.folder = startFolder();
     const std::optional<platform::FileAnswer> answer = platform::Prompts().saveFile(dialog);
     if (answer && !answer->fileName.isEmpty()) {
         QApplication::processEvents();
-        const CaptureTarget target =
-            ResolveCaptureTarget(answer->fileName.toStdString(), answer->filterIndex + 1);
+        const CaptureTarget target = ResolveCaptureTarget(
+            answer->fileName.toStdString(), CaptureFormatOfIndex(answer->filterIndex));
         const QString fileName = QString::fromStdString(target.FileName);
         lastFolder_ = QFileInfo(fileName).absolutePath();
         bool write = true;
         if (QFileInfo::exists(fileName)) {
             const OverwritePrompt prompt = OverwritePromptFor(target.FileName);
             const MessageAnswer answer =
-                dialog_ ? dialog_(MessageKind::Question, QString::fromStdString(prompt.Message),
+                dialog_ ? dialog_(MessageKind::Question, OverwriteQuestion(prompt),
                                   QString::fromStdString(prompt.Hint))
                         : MessageAnswer::None;
             QApplication::processEvents();

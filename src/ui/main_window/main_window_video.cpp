@@ -9,6 +9,7 @@
 #include "ui/main_window/capture_controls.h"
 #include "ui/main_window/crop_controls.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/marker_drag.h"
 #include "ui/main_window/mouse_hook.h"
 #include "ui/main_window/open_video.h"

@@ -9,6 +9,7 @@
 #include "controls/picture_box.h"
 #include "engine/effects/frame_effects.h"
 #include "platform/running_loop.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/panels/effect_panel.h"
 #include "ui/main_window/panels/file_row_panel.h"
 #include "ui/main_window/panels/timeline_panel.h"
@@ -32,8 +33,8 @@ TPreview::TPreview(QWidget& window, FileRowPanel& fileRow, PlayerRowPanel& playe
       source_(std::make_unique<TVideoSource>()), frame_(std::make_unique<Bitmap>()),
       noise_(std::random_device{}()) {}
 
-std::string TPreview::EffectName() const {
-    return effect_.EffectName().toStdString();
+Effect TPreview::CurrentEffect() const {
+    return EffectOfName(effect_.EffectName().toStdString());
 }
 
 std::unique_ptr<TVideoSource> TPreview::ReplaceSource(std::unique_ptr<TVideoSource> source) {
@@ -109,7 +110,7 @@ void TPreview::ShowFrame() {
     if (canvas_.width() != width || canvas_.height() != height)
         canvas_ = Bitmap(width, height, PixelFormat::Bgr24);
     Bitmap shown = *frame_;
-    ::ShowFrame(canvas_, FrameRect{0, 0, width, height}, shown, EffectName(), noise_,
+    ::ShowFrame(canvas_, FrameRect{0, 0, width, height}, shown, CurrentEffect(), noise_,
                 State.SourceWidth, State.SourceHeight);
     fileRow_.Display()->setPicture(ToImage(canvas_));
 }

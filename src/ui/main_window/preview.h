@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/bitmap.h"
+#include "engine/effects/effect.h"
 #include "engine/effects/effect_operations.h"
 #include "engine/video/crop.h"
 #include "engine/video/range.h"
@@ -41,8 +42,8 @@ public:
     int OpenCount = 0;
 
     bool Loaded() const { return State.Loaded(); }
-    // The current effect: the name the effect box shows.
-    std::string EffectName() const;
+    // The current effect: the one the effect box names.
+    Effect CurrentEffect() const;
 
     // The source the window shows; null once released.
     TVideoSource* Source() const { return source_.get(); }

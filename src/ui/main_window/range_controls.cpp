@@ -1,6 +1,7 @@
 #include "ui/main_window/range_controls.h"
 
 #include "engine/job/job_request.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/panels/information_panel.h"
 #include "ui/main_window/panels/output_size_panel.h"
 #include "ui/main_window/panels/sampling_panel.h"
@@ -93,12 +94,12 @@ JobSettings TRangeControls::ReadJobSettings() const {
     choices.ImagesPerSecond = sampling_.ImagesPerSecond();
     choices.Width = outputSize_.Width();
     choices.Height = outputSize_.Height();
-    choices.ResampleFilter = outputSize_.FilterIndex();
+    choices.ResampleFilter = FilterOfListIndex(outputSize_.FilterIndex());
     choices.TVWall = sampling_.TVWall();
     choices.Rows = sampling_.Rows();
     choices.Cols = sampling_.Columns();
     choices.Space = sampling_.Spacing();
-    choices.EffectName = preview_.EffectName();
+    choices.Effect = preview_.CurrentEffect();
     choices.Crop = preview_.Crop;
     // The range and the estimate are the state's, kept current as the user sets them, and the
     // crop is drawn inside the picture: nothing to refuse here.

@@ -8,6 +8,7 @@
 #include "ui/output_window/gif_options_panel.h"
 #include "ui/output_window/icon_options_panel.h"
 #include "ui/output_window/jpeg_options_panel.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/panel_layout.h"
 #include "ui/output_window/tga_options_panel.h"
 #include "ui/output_window/tiff_options_panel.h"

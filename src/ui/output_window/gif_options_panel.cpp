@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "engine/job/output_settings.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/panel_layout.h"
 
 using namespace output_layout;

@@ -13,6 +13,7 @@
 #include "platform/running_loop.h"
 #include "platform/shell_open.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/overwrite_question.h"
 #include "ui/output_window/bmp_options_panel.h"
 #include "ui/output_window/caption_panel.h"
 #include "ui/output_window/destination_panel.h"
@@ -20,6 +21,7 @@
 #include "ui/output_window/gif_options_panel.h"
 #include "ui/output_window/icon_options_panel.h"
 #include "ui/output_window/jpeg_options_panel.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/output_texts.h"
 #include "ui/output_window/output_window.h"
 #include "ui/output_window/run_control_panel.h"
@@ -89,14 +91,14 @@ OutputSettings OutputWindow::ReadOutputSettings() const {
     const GifOptionsPanel& gif = format_->Gif();
     const IconOptionsPanel& icon = format_->Icon();
     OutputSettings s;
-    s.Format = static_cast<OutputFormat>(std::max(format_->FormatIndex(), 0));
+    s.Format = FormatOfListIndex(format_->FormatIndex());
     s.ToFolder = destination_->ToFolder();
     s.Folder = destination_->Folder().toStdString();
-    s.GifQuality = std::max(gif.QualityIndex(), 0);
+    s.Palette = PaletteOfListIndex(gif.QualityIndex());
     s.Dither = gif.Dither();
-    s.Lossy = kSmallerFileTolerance[std::clamp(gif.SmallerFileIndex(), 0, kSmallerFileCount - 1)];
-    s.CycleTimes = std::max(strip_->CycleIndex(), 0);
-    s.DelayText = strip_->DelayText().toStdString();
+    s.Lossy = ToleranceOfSmallerFileIndex(gif.SmallerFileIndex());
+    s.LoopCount = LoopCountOfCycleIndex(strip_->CycleIndex());
+    s.DelayCentiseconds = DelayCentisecondsOf(strip_->DelayText().toStdString());
     s.Speed = speedOrder_->Speed();
     s.Order = speedOrder_->Order();
     s.MaxBytes = static_cast<int64_t>(std::llround(gif.MaxSizeMegabytes() * 1024 * 1024));
@@ -136,7 +138,8 @@ MessageAnswer OutputWindow::showDialog(MessageKind kind, const QString& message,
 
 OverwriteAnswer OutputWindow::askOverwrite(const std::string& path) {
     const OverwritePrompt prompt = OverwritePromptFor(path);
-    switch (showDialog(MessageKind::Overwrite, Text(prompt.Message), Text(FileNameOnly(path)))) {
+    switch (
+        showDialog(MessageKind::Overwrite, OverwriteQuestion(prompt), Text(FileNameOnly(path)))) {
     case MessageAnswer::Ok: return OverwriteAnswer::Yes;
     case MessageAnswer::YesToAll: return OverwriteAnswer::YesToAll;
     case MessageAnswer::Cancel: return OverwriteAnswer::Cancel;
@@ -156,6 +159,7 @@ void OutputWindow::GenerateOutput() {
     // Everything the run uses is read now; the window stays usable while it runs.
     const JobSettings job = ReadJobSettings();
     const OutputSettings settings = ReadOutputSettings();
+    const std::string delayText = strip_->DelayText().toStdString();
     const OutputNaming naming = NamingForVideo(job.FileName, settings);
     OutputCallbacks callbacks;
     callbacks.LetEventsRun = [] { QCoreApplication::processEvents(); };
@@ -181,7 +185,7 @@ void OutputWindow::GenerateOutput() {
     }
     const OutputResult& result = lastResult_;
     if (settings.Format == OutputFormat::AnimatedGif && result.FramesReached > 0)
-        strip_->SetDelayText(Text(NormalizedDelayText(settings.DelayText)));
+        strip_->SetDelayText(Text(NormalizedDelayText(delayText)));
 
     // What the run returned, told as it is: a refusal, failed files (also when a stop or a
     // Cancel ended the run), then the closing question when at least one file was written.

@@ -14,6 +14,7 @@
 #include "engine/job/output_settings.h"
 #include "ui/output_window/delay_presets.h"
 #include "ui/output_window/frame_strip.h"
+#include "ui/output_window/output_choices.h"
 #include "ui/output_window/output_texts.h"
 #include "ui/output_window/panel_layout.h"
 #include "ui/output_window/speed_order_panel.h"
@@ -156,12 +157,14 @@ void StripPanel::TickPreview() {
     const double speed = playback_->Speed();
     const FrameOrder order = playback_->Order();
     const int64_t keepEvery =
-        PlanSpeed(GifDelayHundredths(delayEdit_->text().toStdString()), speed).KeepEvery;
-    const auto tick =
-        order == FrameOrder::Forward && keepEvery == 1
-            ? previewCycle_.Advance(*frameList_, cycleList_->currentIndex())
-            : previewCycle_.AdvanceThrough(PreviewSequence(*frameList_, order, keepEvery),
-                                           cycleList_->currentIndex());
+        PlanSpeed(static_cast<uint16_t>(DelayCentisecondsOf(delayEdit_->text().toStdString())),
+                  speed)
+            .KeepEvery;
+    const int loopCount = LoopCountOfCycleIndex(cycleList_->currentIndex());
+    const auto tick = order == FrameOrder::Forward && keepEvery == 1
+                          ? previewCycle_.Advance(*frameList_, loopCount)
+                          : previewCycle_.AdvanceThrough(
+                                PreviewSequence(*frameList_, order, keepEvery), loopCount);
     if (tick.Draw >= 0) framePreview_->ShowThumbnail((*frameList_)[tick.Draw].Thumbnail);
     if (tick.Stop) StopPreview();
 }
@@ -200,7 +203,7 @@ void StripPanel::ApplyDelayPreset() {
     const QString preset = delayList_->currentText();
     const std::string number = preset.left(preset.indexOf(QLatin1Char(' '))).toStdString();
     // "No Time Delay" reads as no number: no delay.
-    const bool parses = ParseDelaySeconds(number, -1) >= 0;
+    const bool parses = ReadDelaySeconds(number).value_or(-1) >= 0;
     delayEdit_->setText(QString::fromStdString(NormalizedDelayText(parses ? number : "0")));
     delayEdit_->setFocus();
     delayEdit_->selectAll();
@@ -209,7 +212,7 @@ void StripPanel::ApplyDelayPreset() {
 void StripPanel::delayEdited() {
     // A GIF frame holds at most 65535 hundredths of a second; the edit says so at once.
     constexpr double kLongestGifDelaySeconds = 655.35;
-    if (ParseDelaySeconds(delayEdit_->text().toStdString(), 0) > kLongestGifDelaySeconds) {
+    if (ReadDelaySeconds(delayEdit_->text().toStdString()).value_or(0) > kLongestGifDelaySeconds) {
         delayEdit_->setText(QStringLiteral("655.35")); // runs this handler again
         return;
     }
@@ -231,7 +234,7 @@ int StripPanel::CycleIndex() const {
 }
 
 void StripPanel::cyclesChosen() {
-    loopCount_ = LoopCountOf(cycleList_->currentIndex());
+    loopCount_ = LoopExtensionCount(LoopCountOfCycleIndex(cycleList_->currentIndex()));
 }
 
 bool StripPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -36,34 +36,31 @@ std::vector<int> Greys(const Bitmap& b) {
 
 TEST(FrameEffects, UniformPicturesBecomeTheExpectedColour) {
     struct Case {
-        const char* effect;
+        Effect effect;
         Where where;
         RgbColor in, out;
     };
     const Case cases[] = {
-        {"None", Where::Output, {12, 34, 56}, {12, 34, 56}},
-        {"Black/White", Where::Output, {128, 128, 128}, {255, 255, 255}},
-        {"Black/White", Where::Preview, {127, 127, 127}, {0, 0, 0}},
-        {"Black/White", Where::Output, {0, 255, 0}, {255, 255, 255}},
-        {"GrayScale", Where::Preview, {255, 255, 255}, {255, 255, 255}},
-        {"GrayScale", Where::Preview, {128, 128, 128}, {128, 128, 128}},
-        {"GrayScale", Where::Preview, {255, 0, 0}, {84, 84, 84}},
-        {"GrayScale", Where::Output, {255, 0, 0}, {53, 53, 53}},
-        {"GrayScale", Where::Output, {0, 0, 0}, {0, 0, 0}},
-        {"Emboss", Where::Output, {200, 10, 90}, {127, 127, 127}},
-        {"Invert", Where::Preview, {0, 100, 255}, {255, 155, 0}},
-        {"Blur", Where::Output, {200, 10, 90}, {200, 10, 90}},
-        {"Sharpen", Where::Preview, {200, 10, 90}, {200, 10, 90}},
-        {"Brighten", Where::Output, {0, 0, 0}, {1, 1, 1}},
-        {"Brighten", Where::Preview, {255, 255, 255}, {255, 255, 255}},
-        {"Brighten", Where::Output, {128, 64, 200}, {192, 113, 244}},
-        {"Red", Where::Output, {0, 255, 0}, {0, 0, 0}},
-        {"Red", Where::Preview, {200, 100, 50}, {200, 0, 0}},
-        {"Green", Where::Output, {200, 100, 50}, {0, 100, 0}},
-        {"Blue", Where::Output, {200, 100, 50}, {0, 0, 50}},
-        {"none", Where::Output, {200, 100, 50}, {200, 100, 50}},
-        {"Black/White ", Where::Preview, {200, 100, 50}, {200, 100, 50}},
-        {"", Where::Output, {200, 100, 50}, {200, 100, 50}},
+        {Effect::None, Where::Output, {12, 34, 56}, {12, 34, 56}},
+        {Effect::BlackWhite, Where::Output, {128, 128, 128}, {255, 255, 255}},
+        {Effect::BlackWhite, Where::Preview, {127, 127, 127}, {0, 0, 0}},
+        {Effect::BlackWhite, Where::Output, {0, 255, 0}, {255, 255, 255}},
+        {Effect::GrayScale, Where::Preview, {255, 255, 255}, {255, 255, 255}},
+        {Effect::GrayScale, Where::Preview, {128, 128, 128}, {128, 128, 128}},
+        {Effect::GrayScale, Where::Preview, {255, 0, 0}, {84, 84, 84}},
+        {Effect::GrayScale, Where::Output, {255, 0, 0}, {53, 53, 53}},
+        {Effect::GrayScale, Where::Output, {0, 0, 0}, {0, 0, 0}},
+        {Effect::Emboss, Where::Output, {200, 10, 90}, {127, 127, 127}},
+        {Effect::Invert, Where::Preview, {0, 100, 255}, {255, 155, 0}},
+        {Effect::Blur, Where::Output, {200, 10, 90}, {200, 10, 90}},
+        {Effect::Sharpen, Where::Preview, {200, 10, 90}, {200, 10, 90}},
+        {Effect::Brighten, Where::Output, {0, 0, 0}, {1, 1, 1}},
+        {Effect::Brighten, Where::Preview, {255, 255, 255}, {255, 255, 255}},
+        {Effect::Brighten, Where::Output, {128, 64, 200}, {192, 113, 244}},
+        {Effect::Red, Where::Output, {0, 255, 0}, {0, 0, 0}},
+        {Effect::Red, Where::Preview, {200, 100, 50}, {200, 0, 0}},
+        {Effect::Green, Where::Output, {200, 100, 50}, {0, 100, 0}},
+        {Effect::Blue, Where::Output, {200, 100, 50}, {0, 0, 50}},
     };
     EffectNoise noise(1);
     for (const Case& c : cases) {
@@ -77,7 +74,7 @@ TEST(FrameEffects, UniformPicturesBecomeTheExpectedColour) {
             for (int y = 0; y < b.height(); ++y)
                 for (int x = 0; x < b.width(); ++x)
                     ASSERT_EQ(b.pixel(x, y), c.out)
-                        << "\"" << c.effect << "\" "
+                        << "effect " << static_cast<int>(c.effect) << " "
                         << (c.where == Where::Preview ? "preview " : "output ")
                         << static_cast<int>(format) << " bits at " << x << "," << y;
         }
@@ -87,14 +84,14 @@ TEST(FrameEffects, UniformPicturesBecomeTheExpectedColour) {
 TEST(FrameEffects, LayoutAfterTheEffect) {
     EffectNoise noise(1);
     Bitmap frame = Uniform({1, 2, 3}, PixelFormat::Bgra32);
-    ApplyPreviewEffect(frame, "Brighten", noise);
+    ApplyPreviewEffect(frame, Effect::Brighten, noise);
     EXPECT_EQ(frame.format(), PixelFormat::Bgr24);
     frame = Uniform({1, 2, 3}, PixelFormat::Bgra32);
-    ApplyPreviewEffect(frame, "Black/White", noise);
+    ApplyPreviewEffect(frame, Effect::BlackWhite, noise);
     EXPECT_EQ(frame.format(), PixelFormat::Bgra32);
     // The weighted grey touches only 24-bit pictures.
     Bitmap other = Uniform({255, 0, 0}, PixelFormat::Bgra32);
-    ApplyEffect(other, "GrayScale", noise);
+    ApplyEffect(other, Effect::GrayScale, noise);
     EXPECT_EQ(other.pixel(0, 0), (RgbColor{255, 0, 0}));
 }
 
@@ -139,13 +136,13 @@ TEST(FrameEffects, NoiseIsOneSeededValuePerPixel) {
     a.fill({128, 100, 90});
     b = a;
     EffectNoise first(7), again(7), other(8);
-    ApplyEffect(a, "Noise", first);
-    ApplyPreviewEffect(b, "Noise", again);
+    ApplyEffect(a, Effect::Noise, first);
+    ApplyPreviewEffect(b, Effect::Noise, again);
     EXPECT_EQ(a, b);
     Bitmap c = Uniform({128, 100, 90});
     c.setSize(40, 40);
     c.fill({128, 100, 90});
-    ApplyEffect(c, "Noise", other);
+    ApplyEffect(c, Effect::Noise, other);
     EXPECT_NE(a, c);
     std::set<int> offsets;
     for (int y = 0; y < 40; ++y)
@@ -160,7 +157,7 @@ TEST(FrameEffects, NoiseIsOneSeededValuePerPixel) {
     EXPECT_EQ(*offsets.rbegin(), 24);
     // Values clamp at the ends.
     Bitmap white = Uniform({255, 255, 255});
-    ApplyEffect(white, "Noise", first);
+    ApplyEffect(white, Effect::Noise, first);
     for (int x = 0; x < 5; ++x) EXPECT_GE(white.pixel(x, 0).r, 230);
 }
 
@@ -213,7 +210,7 @@ TEST(ShowFrame, FitsResizesAndDrawsWithBlackBars) {
     Bitmap frame(640, 480, PixelFormat::Bgra32);
     frame.fill({200, 100, 50});
     EffectNoise noise(3);
-    ASSERT_TRUE(ShowFrame(canvas, {0, 0, 478, 318}, frame, "Invert", noise));
+    ASSERT_TRUE(ShowFrame(canvas, {0, 0, 478, 318}, frame, Effect::Invert, noise));
     EXPECT_EQ(frame.width(), 424);
     EXPECT_EQ(frame.height(), 318);
     EXPECT_EQ(frame.pixel(0, 0), (RgbColor{55, 155, 205}));
@@ -222,7 +219,7 @@ TEST(ShowFrame, FitsResizesAndDrawsWithBlackBars) {
 
     Bitmap empty;
     Bitmap before = canvas;
-    EXPECT_FALSE(ShowFrame(canvas, {0, 0, 478, 318}, empty, "None", noise));
+    EXPECT_FALSE(ShowFrame(canvas, {0, 0, 478, 318}, empty, Effect::None, noise));
     EXPECT_EQ(canvas, before);
 }
 
@@ -232,7 +229,7 @@ TEST(ShowFrame, FitsTheShownSizeOfNonSquarePixels) {
     Bitmap frame(640, 360, PixelFormat::Bgra32);
     frame.fill({10, 200, 30});
     EffectNoise noise(3);
-    ASSERT_TRUE(ShowFrame(canvas, {0, 0, 478, 318}, frame, "None", noise, 853, 360));
+    ASSERT_TRUE(ShowFrame(canvas, {0, 0, 478, 318}, frame, Effect::None, noise, 853, 360));
     EXPECT_EQ(frame.width(), 478);
     EXPECT_EQ(frame.height(), 202); // 318 - 2 x Round((318 - 360 / (853 / 478.0)) / 2)
 }

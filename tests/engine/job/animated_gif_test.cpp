@@ -96,7 +96,7 @@ TEST(AnimatedGifBytes, EveryQualityDitherAndToleranceKeepsItsBytes) {
         SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", dither " << c.dither
                                         << ", lossy " << c.lossy);
         OutputSettings s;
-        s.GifQuality = static_cast<decltype(s.GifQuality)>(c.quality);
+        s.Palette = static_cast<GifPalette>(c.quality); // the list's order
         s.Dither = c.dither;
         s.Lossy = c.lossy;
         s.Threads = 2;
@@ -117,9 +117,9 @@ TEST(AnimatedGifBytes, NoLoopingAndNoDelayKeepTheirBytes) {
     const std::vector<Bitmap> frames = Frames();
     for (int threads : {1, 2}) {
         OutputSettings s;
-        s.GifQuality = static_cast<decltype(s.GifQuality)>(2);
-        s.CycleTimes = 3;
-        s.DelayText = "0";
+        s.Palette = GifPalette::Netscape216;
+        s.LoopCount = 1; // plays once: no looping block
+        s.DelayCentiseconds = 0;
         s.Threads = threads;
         TAnimatedGif gif(s, false, static_cast<int64_t>(frames.size()));
         for (const Bitmap& frame : frames) gif.Add(frame);

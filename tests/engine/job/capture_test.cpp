@@ -25,30 +25,29 @@ protected:
 
 } // namespace
 
-TEST(CaptureTarget, TheChosenTypeDecidesAndAddsItsExtension) {
+TEST(CaptureTarget, TheChosenFormatDecidesAndAddsItsExtension) {
     struct Case {
         const char* name;
-        int type;
+        ImageFormat chosen;
         const char* file;
         ImageFormat format;
     };
     const Case cases[] = {
-        {"shot", 3, "shot.tif", ImageFormat::Tiff},
-        {"shot.TIF", 3, "shot.TIF", ImageFormat::Tiff},
-        {"shot.bmp", 7, "shot.bmp", ImageFormat::Os2Bmp},
-        {"shot.bmp", 6, "shot.bmp", ImageFormat::Bmp},
-        {"shot", 7, "shot.bmp", ImageFormat::Os2Bmp},
-        {"shot.png", 3, "shot.png", ImageFormat::Png},
-        {"take 2.v1", 5, "take 2.v1.png", ImageFormat::Png},
-        {"dir.d/shot", 15, "dir.d/shot.dcx", ImageFormat::Dcx},
-        {"shot.jpeg", 1, "shot.jpeg", ImageFormat::Jpeg},
+        {"shot", ImageFormat::Tiff, "shot.tif", ImageFormat::Tiff},
+        {"shot.TIF", ImageFormat::Tiff, "shot.TIF", ImageFormat::Tiff},
+        {"shot.bmp", ImageFormat::Os2Bmp, "shot.bmp", ImageFormat::Os2Bmp},
+        {"shot.bmp", ImageFormat::Bmp, "shot.bmp", ImageFormat::Bmp},
+        {"shot", ImageFormat::Os2Bmp, "shot.bmp", ImageFormat::Os2Bmp},
+        {"shot.png", ImageFormat::Tiff, "shot.png", ImageFormat::Png},
+        {"take 2.v1", ImageFormat::Png, "take 2.v1.png", ImageFormat::Png},
+        {"dir.d/shot", ImageFormat::Dcx, "dir.d/shot.dcx", ImageFormat::Dcx},
+        {"shot.jpeg", ImageFormat::Jpeg, "shot.jpeg", ImageFormat::Jpeg},
     };
     for (const Case& c : cases) {
-        CaptureTarget t = ResolveCaptureTarget(c.name, c.type);
+        CaptureTarget t = ResolveCaptureTarget(c.name, c.chosen);
         EXPECT_EQ(t.FileName, c.file) << c.name;
         EXPECT_EQ(t.Format, c.format) << c.name;
     }
-    EXPECT_STREQ(kCaptureTypes[kCaptureDefaultType - 1].Description, "TIFF Bitmap (TIF)");
 }
 
 TEST_F(CaptureTest, WithoutAPictureNothingIsSaved) {
@@ -63,13 +62,14 @@ TEST_F(CaptureTest, SavesTheShownFrameAtTheOutputSizeWithTheEffect) {
     source.SetOutputBits(32); // what the preview leaves behind
     std::string message;
     // Width 0 keeps the picture's own width.
-    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{0, 30, ResampleFilter::BSpline, "None", {}},
-                             noise, dir.file("first shot"), 3, message));
+    ASSERT_TRUE(CaptureFrame(source,
+                             CaptureRequest{0, 30, ResampleFilter::BSpline, Effect::None, {}},
+                             noise, dir.file("first shot"), ImageFormat::Tiff, message));
     EXPECT_EQ(Identify(dir.file("first shot.tif")), "TIFF 64 30 DirectClass sRGB");
 
     ASSERT_TRUE(CaptureFrame(source,
-                             CaptureRequest{32, 24, ResampleFilter::None, "Black/White", {}}, noise,
-                             dir.file("bw.png"), 3, message));
+                             CaptureRequest{32, 24, ResampleFilter::None, Effect::BlackWhite, {}},
+                             noise, dir.file("bw.png"), ImageFormat::Tiff, message));
     std::vector<uint8_t> pixels = MagickPixels(dir.file("bw.png"));
     EXPECT_EQ(pixels.size(), 32u * 24 * 3);
     std::set<uint8_t> values(pixels.begin(), pixels.end());
@@ -81,7 +81,8 @@ TEST_F(CaptureTest, CapturesUprightAtTheDisplayShape) {
     ASSERT_TRUE(source.Open(FixturePath("sar4x3_rotate90.mp4"))) << source.LastError();
     ASSERT_TRUE(source.ReadNextFrame());
     std::string message;
-    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, dir.file("turned"), 5, message));
+    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, dir.file("turned"), ImageFormat::Png,
+                             message));
     EXPECT_EQ(Identify(dir.file("turned.png")), "PNG 270 640 DirectClass sRGB");
 }
 
@@ -89,11 +90,12 @@ TEST_F(CaptureTest, AFailedWriteKeepsTheOlderFile) {
     ASSERT_TRUE(source.ReadNextFrame());
     const std::string path = dir.file("keep.jpg");
     std::string message;
-    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, path, 1, message));
+    ASSERT_TRUE(CaptureFrame(source, CaptureRequest{}, noise, path, ImageFormat::Jpeg, message));
     const std::vector<uint8_t> before = ReadFile(path);
     // JPEG holds at most 65500 pixels a side.
-    EXPECT_THROW(CaptureFrame(source, CaptureRequest{65501, 1, ResampleFilter::None, "None", {}},
-                              noise, path, 1, message),
+    EXPECT_THROW(CaptureFrame(source,
+                              CaptureRequest{65501, 1, ResampleFilter::None, Effect::None, {}},
+                              noise, path, ImageFormat::Jpeg, message),
                  ImageError);
     EXPECT_EQ(ReadFile(path), before);
 }

@@ -71,15 +71,15 @@ TEST(FrameList, StripButtonsMoveTheEndsWithinTheReserves) {
 
 TEST(OverwritePrompt, LongNamesAreShortenedWithTheWholeNameAsHint) {
     OverwritePrompt p = OverwritePromptFor("/videos/clip00.png");
-    EXPECT_EQ(p.Message, "clip00.png\ralready exist,overwrite currently file?");
+    EXPECT_EQ(p.ShownName, "clip00.png");
     EXPECT_EQ(p.Hint, "");
     const std::string name = "a-rather-long-name-of-forty-five-characters.png"; // 47
     p = OverwritePromptFor("/out/" + name);
-    EXPECT_EQ(p.Message, name.substr(0, 40) + "...\ralready exist,overwrite currently file?");
+    EXPECT_EQ(p.ShownName, name.substr(0, 40) + "...");
     EXPECT_EQ(p.Hint, name);
     // Characters, not bytes: an accented name is never cut inside a letter.
     const std::string accents = "\u00e9t\u00e9-\u00e0-la-plage-du-nord-de-la-c\u00f4te-sauvage.png";
     p = OverwritePromptFor(accents);
-    EXPECT_EQ(p.Message.substr(0, p.Message.find("...")),
+    EXPECT_EQ(p.ShownName.substr(0, p.ShownName.find("...")),
               "\u00e9t\u00e9-\u00e0-la-plage-du-nord-de-la-c\u00f4te-sauvag");
 }

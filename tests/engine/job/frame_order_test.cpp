@@ -77,7 +77,7 @@ TEST(FrameOrder, PreviewSequenceFollowsTheAnimation) {
     const Order sequence{6, 5};
     std::vector<int64_t> drawn;
     for (int i = 0; i < 6; ++i) {
-        const TPreviewCycle::Tick tick = cycle.AdvanceThrough(sequence, 2); // "2 Times"
+        const TPreviewCycle::Tick tick = cycle.AdvanceThrough(sequence, 2); // two plays
         drawn.push_back(tick.Draw);
         if (tick.Stop) break;
     }

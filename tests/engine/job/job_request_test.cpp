@@ -70,13 +70,13 @@ TEST(JobRequest, CropMustLieInsideAndGivesTheProportion) {
 TEST(JobRequest, RangeIsTheVideoStatesOrTheUsersOwn) {
     JobChoices choices;
     choices.ImagesPerSecond = 2.5;
-    choices.EffectName = "Emboss";
+    choices.Effect = Effect::Emboss;
     JobSettings job;
     ASSERT_EQ(BuildJobSettings(Video(), choices, job), JobChoiceError::None);
     EXPECT_EQ(job.StartUs, 1'000'000);
     EXPECT_EQ(job.EndUs, 3'000'000);
     EXPECT_EQ(job.FrameEstimate, 7); // as the window keeps it
-    EXPECT_EQ(job.EffectName, "Emboss");
+    EXPECT_EQ(job.Effect, Effect::Emboss);
     EXPECT_EQ(job.FileName, "clip.mp4");
 
     choices.OwnRange = JobChoices::Range{2.0, 99.0}; // an end past the video is its end

@@ -284,26 +284,26 @@ TEST_F(OutputJobTest, StopKeepsWhatWasWrittenAndNoAnimation) {
 TEST_F(OutputJobTest, AnimationFramesDelaysAndLooping) {
     Open("keyframes_2s.mp4", 0, 1000000); // 6 frames
     struct Case {
-        int quality;
-        int cycle;
-        const char* delay;
+        GifPalette palette;
+        int plays;
+        int delay;
         int loops; // -1: no looping block
         int hundredths;
     };
     const Case cases[] = {
-        {kBestQuality, 0, "0.1", 0, 10},
-        {1, 1, "0.05", 4, 5},
-        {2, 2, "x", 1, 10},
-        {3, 3, "2", -1, 200},
-        {5, 0, "0", 0, 0},
-        {6, 0, "1000", 0, 65535},
+        {GifPalette::Best, 0, 10, 0, 10},
+        {GifPalette::Windows256, 5, 5, 4, 5},
+        {GifPalette::Netscape216, 2, 10, 1, 10},
+        {GifPalette::Gray256, 1, 200, -1, 200},
+        {GifPalette::Gray4, 0, 0, 0, 0},
+        {GifPalette::Monochrome, 0, CentisecondsOf(1000), 0, 65535},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.quality);
+        SCOPED_TRACE(static_cast<int>(c.palette));
         OutputSettings s = Format(OutputFormat::AnimatedGif);
-        s.GifQuality = c.quality;
-        s.CycleTimes = c.cycle;
-        s.DelayText = c.delay;
+        s.Palette = c.palette;
+        s.LoopCount = c.plays;
+        s.DelayCentiseconds = c.delay;
         OutputCallbacks cb;
         cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
         ASSERT_EQ(Run(s, cb).FilesWritten, 1);
@@ -314,24 +314,20 @@ TEST_F(OutputJobTest, AnimationFramesDelaysAndLooping) {
         for (int d : gif.delays) EXPECT_EQ(d, c.hundredths);
         EXPECT_EQ(GifLoops(Out(".gif")), c.loops);
     }
-    EXPECT_EQ(NormalizedDelayText("x"), "0.1");
-    EXPECT_EQ(NormalizedDelayText("1.50"), "1.5");
-    EXPECT_EQ(PreviewIntervalMs("0"), 30);
-    EXPECT_EQ(PreviewIntervalMs("x"), 50);
-    EXPECT_EQ(PreviewIntervalMs("1.5"), 1500);
 }
 
 // The per-frame work runs on several threads; the file is the one a single thread writes.
 TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
     Open("keyframes_2s.mp4", 0, 3000000);
-    const std::pair<int, int> cases[] = {
-        {kBestQuality, 0},  {kBestQuality, 8}, {1, 0}, {1, 8}, {2, 0},
-        {kBestPerFrame, 0}, {kBestPerFrame, 8}};
-    for (const auto& [quality, lossy] : cases) {
+    const std::pair<GifPalette, int> cases[] = {
+        {GifPalette::Best, 0},        {GifPalette::Best, 8},        {GifPalette::Windows256, 0},
+        {GifPalette::Windows256, 8},  {GifPalette::Netscape216, 0}, {GifPalette::BestPerFrame, 0},
+        {GifPalette::BestPerFrame, 8}};
+    for (const auto& [palette, lossy] : cases) {
         std::vector<uint8_t> files[2];
         for (int t = 0; t < 2; ++t) {
             OutputSettings s = Format(OutputFormat::AnimatedGif);
-            s.GifQuality = quality;
+            s.Palette = palette;
             s.Lossy = lossy;
             s.Threads = t == 0 ? 1 : 4;
             OutputCallbacks cb;
@@ -339,7 +335,8 @@ TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
             ASSERT_EQ(Run(s, cb).FilesWritten, 1);
             files[t] = ReadFile(Out(".gif"));
         }
-        EXPECT_EQ(files[0], files[1]) << "quality " << quality << ", lossy " << lossy;
+        EXPECT_EQ(files[0], files[1])
+            << "palette " << static_cast<int>(palette) << ", lossy " << lossy;
     }
 }
 
@@ -347,13 +344,13 @@ TEST_F(OutputJobTest, ThreadsDoNotChangeTheFile) {
 // giflib reads every frame of it, and it lasts as long.
 TEST_F(OutputJobTest, ToleranceMakesASmallerFile) {
     Open("keyframes_2s.mp4", 0, 3000000);
-    for (int quality : {kBestQuality, 3, kBestPerFrame}) {
-        SCOPED_TRACE(quality);
+    for (GifPalette palette : {GifPalette::Best, GifPalette::Gray256, GifPalette::BestPerFrame}) {
+        SCOPED_TRACE(static_cast<int>(palette));
         size_t sizes[2] = {0, 0};
         int time[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             OutputSettings s = Format(OutputFormat::AnimatedGif);
-            s.GifQuality = quality;
+            s.Palette = palette;
             s.Lossy = k == 0 ? 0 : 16;
             OutputCallbacks cb;
             cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
@@ -603,7 +600,7 @@ TEST_F(OutputJobTest, SizeZeroIsTheDecodedPicturesOwn) {
     Open("wide_854x480.mp4", 0, 1000000);
     job.OutputWidth = 426;
     job.OutputHeight = 240;
-    job.EffectName = "Black/White";
+    job.Effect = Effect::BlackWhite;
     OutputResult r = Run(Format(OutputFormat::AnimatedGif));
     EXPECT_EQ(r.FilesWritten, 1);
     DecodedGif gif = DecodeGifFile(Out(".gif"));
@@ -695,7 +692,7 @@ TEST_F(OutputJobTest, ReverseAndBoomerangReorderStillsAndFrames) {
     // A fixed palette without dither maps each frame alone, so the frames compare exactly.
     auto animation = [&](FrameOrder order) {
         OutputSettings s = Format(OutputFormat::AnimatedGif);
-        s.GifQuality = 1;
+        s.Palette = GifPalette::Windows256;
         s.Dither = false;
         s.Order = order;
         OutputCallbacks cb;
@@ -718,19 +715,19 @@ TEST_F(OutputJobTest, ReverseAndBoomerangReorderStillsAndFrames) {
 TEST_F(OutputJobTest, SpeedChangesDelaysThenThePictureCount) {
     Open("keyframes_2s.mp4", 0, 1000000); // 6 frames
     struct Case {
-        const char* delay;
+        int delay;
         double speed;
         size_t frames;
         int hundredths;
     };
     const Case cases[] = {
-        {"0.1", 2, 6, 5}, {"0.1", 0.5, 6, 20}, {"0.05", 4, 3, 2}, {"0.02", 3, 2, 2}, {"0", 4, 6, 0},
+        {10, 2, 6, 5}, {10, 0.5, 6, 20}, {5, 4, 3, 2}, {2, 3, 2, 2}, {0, 4, 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.delay << " at " << c.speed);
         OutputSettings s = Format(OutputFormat::AnimatedGif);
-        s.GifQuality = 1;
-        s.DelayText = c.delay;
+        s.Palette = GifPalette::Windows256;
+        s.DelayCentiseconds = c.delay;
         s.Speed = c.speed;
         OutputCallbacks cb;
         cb.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
@@ -742,18 +739,18 @@ TEST_F(OutputJobTest, SpeedChangesDelaysThenThePictureCount) {
     // Stills keep every picture whatever the speed.
     OutputSettings stills = Format(OutputFormat::Png);
     stills.Speed = 4;
-    stills.DelayText = "0.02";
+    stills.DelayCentiseconds = 2;
     EXPECT_EQ(Run(stills).FilesWritten, 6);
-    EXPECT_EQ(PreviewIntervalMs("0.05", 4), 20);
-    EXPECT_EQ(PreviewIntervalMs("0.1", 0.5), 200);
-    EXPECT_EQ(PreviewIntervalMs("0", 2), 30);
+    EXPECT_EQ(PreviewIntervalMs(5, 4), 20);
+    EXPECT_EQ(PreviewIntervalMs(10, 0.5), 200);
+    EXPECT_EQ(PreviewIntervalMs(0, 2), 30);
 }
 
 // The caption lands on every frame, after the effect (red stays red under "Invert"), in the
 // lower part only.
 TEST_F(OutputJobTest, CaptionIsDrawnOnEveryFrameAfterTheEffect) {
     Open("keyframes_2s.mp4", 0, 1000000); // 6 frames of 64 x 48
-    job.EffectName = "Invert";
+    job.Effect = Effect::Invert;
     OutputCallbacks yes;
     yes.AskOverwrite = [](const std::string&) { return OverwriteAnswer::Yes; };
     auto frameAt = [&](int i) { return MagickPixels(Out(std::to_string(i) + ".bmp")); };

@@ -8,12 +8,12 @@
 namespace {
 
 // What the ticks show (-1 for nothing) until the preview stops or `ticks` have passed.
-std::vector<int64_t> Ticks(const TFrameList& list, int cycleTimes, int ticks, int* stoppedAt) {
+std::vector<int64_t> Ticks(const TFrameList& list, int loopCount, int ticks, int* stoppedAt) {
     TPreviewCycle cycle;
     std::vector<int64_t> shown;
     *stoppedAt = -1;
     for (int t = 0; t < ticks; ++t) {
-        const TPreviewCycle::Tick tick = cycle.Advance(list, cycleTimes);
+        const TPreviewCycle::Tick tick = cycle.Advance(list, loopCount);
         shown.push_back(tick.Draw);
         if (tick.Stop) {
             *stoppedAt = t;
@@ -28,7 +28,7 @@ TEST(PreviewCycle, TicksStepPastAnEntryBeforeShowingTheNext) {
         const char* name;
         int count;
         int64_t first, last;
-        int cycleTimes;
+        int loopCount;
         int ticks;
         std::vector<int64_t> shown;
         int stoppedAt;
@@ -37,15 +37,15 @@ TEST(PreviewCycle, TicksStepPastAnEntryBeforeShowingTheNext) {
         {"all selected, always", 5, 0, 4, 0, 11, {1, 2, 3, 4, -1, 1, 2, 3, 4, -1, 1}, -1},
         // The lead-in is skipped together with the first selected entry; the tail shows nothing.
         {"reserves on both sides", 8, 2, 5, 0, 6, {3, 4, 5, -1, -1, 3}, -1},
-        {"once", 3, 0, 2, 3, 10, {1, 2, -1}, 2},
+        {"once", 3, 0, 2, 1, 10, {1, 2, -1}, 2},
         {"two times", 3, 0, 2, 2, 10, {1, 2, -1, 1, 2, -1}, 5},
-        {"five times", 2, 0, 1, 1, 20, {1, -1, 1, -1, 1, -1, 1, -1, 1, -1}, 9},
+        {"five times", 2, 0, 1, 5, 20, {1, -1, 1, -1, 1, -1, 1, -1, 1, -1}, 9},
         {"nothing selected", 4, 3, 2, 0, 3, {-1, -1, -1}, -1},
-        {"empty list", 0, 0, -1, 3, 2, {-1, -1}, -1},
+        {"empty list", 0, 0, -1, 1, 2, {-1, -1}, -1},
     };
     for (const Case& c : cases) {
         int stoppedAt = 0;
-        EXPECT_EQ(Ticks(ListOf(c.count, c.first, c.last), c.cycleTimes, c.ticks, &stoppedAt),
+        EXPECT_EQ(Ticks(ListOf(c.count, c.first, c.last), c.loopCount, c.ticks, &stoppedAt),
                   c.shown)
             << c.name;
         EXPECT_EQ(stoppedAt, c.stoppedAt) << c.name;

@@ -28,7 +28,7 @@ protected:
         job.FrameEstimate = 50;
         job.OutputWidth = 160;
         job.OutputHeight = 120;
-        settings.DelayText = "0.1";
+        settings.DelayCentiseconds = 10;
     }
     OutputNaming Naming() const { return {dir.path().string() + "/", "clip", "gif"}; }
     OutputCallbacks Yes() const {

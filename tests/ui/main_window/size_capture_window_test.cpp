@@ -56,7 +56,7 @@ TEST_F(VideoWindow, TheProportionLockMovesTheOtherFieldOnce) {
     const JobSettings job = mainWindow->ReadJobSettings();
     EXPECT_EQ(job.OutputWidth, 64);
     EXPECT_EQ(job.OutputHeight, 48);
-    EXPECT_EQ(job.ResampleFilter, 1);
+    EXPECT_EQ(job.ResampleFilter, ResampleFilter::Lanczos3);
     EXPECT_EQ(job.FileName, FixturePath("h264.mp4"));
 }
 

@@ -7,6 +7,7 @@
 #include "controls/zup_button.h"
 #include "engine/effects/frame_effects.h"
 #include "skin/skin.h"
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/panels/panel_layout.h"
 
 using namespace panel_layout;
@@ -33,7 +34,8 @@ QString EffectPanel::EffectName() const {
 }
 
 void EffectPanel::ShowEffect(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(thumbnails_.size())) return;
-    name_->setText(QString::fromLatin1(EffectNames[tag]));
+    const std::optional<Effect> effect = EffectOfTag(tag);
+    if (!effect || tag >= static_cast<int>(thumbnails_.size())) return;
+    name_->setText(QString::fromLatin1(::EffectName(*effect)));
     icon_->setPicture(thumbnails_[tag]);
 }

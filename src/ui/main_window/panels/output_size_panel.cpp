@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "ui/main_window/main_window_choices.h"
 #include "ui/main_window/panels/panel_layout.h"
 
 using namespace panel_layout;
@@ -34,9 +35,8 @@ OutputSizePanel::OutputSizePanel(QWidget& window) {
     constrain_->setGeometry(kColumnLeft, 223, kColumnRight - kColumnLeft, 18);
 
     filterList_ = new QComboBox(parent);
-    filterList_->addItems(
-        {QStringLiteral("Smooth"), QStringLiteral("Sharpen"), QStringLiteral("Sawtooth")});
-    filterList_->setCurrentIndex(1);
+    for (const char* item : kFilterItems) filterList_->addItem(QString::fromLatin1(item));
+    filterList_->setCurrentIndex(kDefaultFilterIndex);
     filterList_->setGeometry(kColumnRight - 105, 252, 105, 20);
     QLabel* filterCaption = new QLabel(QStringLiteral("Interpolation Option for resize:"), parent);
     filterCaption->setWordWrap(true);
