@@ -2,37 +2,18 @@
 // cjpeg is timed as a whole run (reading its input included); ImageMagick's resize is timed
 // inside one run so that both sides time the resize alone.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "imaging/image_writer.h"
 #include "imaging/resample.h"
+#include "support/best_time.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double BestMs(int runs, const std::function<void()>& work) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-double CommandMs(int runs, const std::string& command) {
-    return BestMs(runs, [&] {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
-    });
-}
+using bench_support::BestMs;
+using bench_support::CommandMs;
 
 // Smooth gradients with detail, like a video frame.
 Bitmap TestPicture(int w, int h) {

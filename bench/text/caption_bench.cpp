@@ -1,38 +1,14 @@
 // A caption's cost: its one rendering, then each frame's blend, against ffmpeg's drawtext filter
 // on the same number of frames of the same size (its cost being the run with the filter less
 // the run without).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "engine/text/caption.h"
+#include "support/best_time.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double BestMs(int runs, const std::function<void()>& work) {
-    double best = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        work();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
-
-double CommandMs(int runs, const std::string& command) {
-    return BestMs(runs, [&] {
-        if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-            std::fprintf(stderr, "failed: %s\n", command.c_str());
-    });
-}
-
-} // namespace
+using bench_support::BestMs;
+using bench_support::CommandMs;
 
 int main() {
     constexpr int kWidth = 640, kHeight = 360, kFrames = 2000;
