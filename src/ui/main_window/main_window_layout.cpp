@@ -34,12 +34,13 @@ void MainWindow::buildLayout() {
 
 void MainWindow::buildTitleBar() {
     closeButton_ =
-        imageButton(this, skin::ExitButtonStrip(), 730, 1, true, QStringLiteral("Close"));
-    minimizeButton_ =
-        imageButton(this, skin::MinimizeButtonStrip(), 703, 1, true, QStringLiteral("Minimize"));
-    menuButton_ = imageButton(this, skin::MenuButtonStrip(), 631, 2, true, QStringLiteral("Menu"));
-    facebookButton_ =
-        imageButton(this, skin::FacebookButtonStrip(), 599, 2, true, QStringLiteral("Facebook"));
+        imageButton(this, skin::ExitButtonStrip(), QPoint(730, 1), true, QStringLiteral("Close"));
+    minimizeButton_ = imageButton(this, skin::MinimizeButtonStrip(), QPoint(703, 1), true,
+                                  QStringLiteral("Minimize"));
+    menuButton_ =
+        imageButton(this, skin::MenuButtonStrip(), QPoint(631, 2), true, QStringLiteral("Menu"));
+    facebookButton_ = imageButton(this, skin::FacebookButtonStrip(), QPoint(599, 2), true,
+                                  QStringLiteral("Facebook"));
 
     menu_ = new QMenu(this);
     emailLink_ = menu_->addAction(QStringLiteral("Support via Email"));
@@ -49,10 +50,10 @@ void MainWindow::buildTitleBar() {
 }
 
 void MainWindow::buildBottomRow() {
-    runButton_ = imageButton(this, skin::RunButtonStrip(), 641, 473, true);
-    helpButton_ = imageButton(this, skin::HelpButtonStrip(), 6, 495, false);
-    homeButton_ = imageButton(this, skin::HomeButtonStrip(), 91, 495, false);
-    outputFolderButton_ = imageButton(this, skin::OutputFolderButtonStrip(), 299, 495, true,
+    runButton_ = imageButton(this, skin::RunButtonStrip(), QPoint(641, 473), true);
+    helpButton_ = imageButton(this, skin::HelpButtonStrip(), QPoint(6, 495), false);
+    homeButton_ = imageButton(this, skin::HomeButtonStrip(), QPoint(91, 495), false);
+    outputFolderButton_ = imageButton(this, skin::OutputFolderButtonStrip(), QPoint(299, 495), true,
                                       QStringLiteral("Show the last output file"));
     outputFolderButton_->setEnabled(false);
 }

@@ -6,20 +6,11 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "controls/zup_button.h"
-
 namespace output_layout {
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, bool bold) {
-    auto* result = withWindowFont(new QLabel(text, parent));
-    if (bold) {
-        QFont font = result->font();
-        font.setBold(true);
-        result->setFont(font);
-    }
-    result->adjustSize();
-    result->move(left, top);
-    return result;
+    return control_makers::placeLabel(withWindowFont(new QLabel(text, parent)), QPoint(left, top),
+                                      bold);
 }
 
 QRadioButton* radio(QWidget* parent, const QString& text, QPoint at, bool checked) {
@@ -56,11 +47,7 @@ void fitToWidth(const std::initializer_list<QLabel*>& lines, int width) {
 }
 
 QLabel* captionBefore(QWidget* parent, const QString& text, const QWidget* control) {
-    QLabel* caption = label(parent, text, 0, 0);
-    const QRect at = control->geometry();
-    caption->move(at.left() - kCaptionGap - caption->width(),
-                  at.top() + (at.height() - caption->height()) / 2);
-    return caption;
+    return control_makers::placeBefore(label(parent, text, 0, 0), control, kCaptionGap);
 }
 
 QGroupBox* group(QWidget* parent, int height) {
@@ -68,16 +55,6 @@ QGroupBox* group(QWidget* parent, int height) {
     box->setGeometry(kGroupLeft, kGroupTop, kGroupWidth, height);
     box->hide();
     return box;
-}
-
-TZUPButton* imageButton(QWidget* parent, const QImage& strip, QPoint at, bool ani,
-                        const QString& hint) {
-    auto* button = new TZUPButton(parent);
-    button->setPicture(strip);
-    button->setAni(ani);
-    button->move(at);
-    button->setToolTip(hint);
-    return button;
 }
 
 } // namespace output_layout

@@ -4,13 +4,14 @@
 #include <QString>
 #include <initializer_list>
 
+#include "controls/control_makers.h"
+
 class QCheckBox;
 class QGroupBox;
 class QImage;
 class QLabel;
 class QRadioButton;
 class QWidget;
-class TZUPButton;
 
 // What the output window's panels share to lay out their controls: the settings groups' place
 // and grid, and makers of the window's kinds of control.
@@ -47,7 +48,6 @@ void fitToWidth(const std::initializer_list<QLabel*>& lines, int width);
 QLabel* captionBefore(QWidget* parent, const QString& text, const QWidget* control);
 // A format's settings group, hidden until its format is chosen.
 QGroupBox* group(QWidget* parent, int height);
-TZUPButton* imageButton(QWidget* parent, const QImage& strip, QPoint at, bool ani,
-                        const QString& hint);
+using control_makers::imageButton;
 
 } // namespace output_layout

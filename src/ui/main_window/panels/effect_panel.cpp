@@ -25,8 +25,8 @@ EffectPanel::EffectPanel(QWidget& window) {
     icon_->setToolTip(QStringLiteral("Current effect"));
     name_ = new QLabel(QStringLiteral("None"), parent);
     name_->setGeometry(kColumnLeft + 36, 421, 146 - 40, 26);
-    chooserButton_ = imageButton(parent, skin::EffectsButtonStrip(), kColumnRight - 66, 421, true,
-                                 QStringLiteral("Choose an effect"));
+    chooserButton_ = imageButton(parent, skin::EffectsButtonStrip(), QPoint(kColumnRight - 66, 421),
+                                 true, QStringLiteral("Choose an effect"));
 }
 
 QString EffectPanel::EffectName() const {

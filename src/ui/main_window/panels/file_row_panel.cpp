@@ -9,7 +9,7 @@
 #include "ui/main_window/panels/panel_layout.h"
 
 FileRowPanel::FileRowPanel(QWidget& window) {
-    openButton_ = panel_layout::imageButton(&window, skin::OpenButtonStrip(), 369, 48, true,
+    openButton_ = panel_layout::imageButton(&window, skin::OpenButtonStrip(), QPoint(369, 48), true,
                                             QStringLiteral("Load a video file"));
     path_ = new QLineEdit(QStringLiteral("Please click \"Load Video\" to start."), &window);
     path_->setReadOnly(true);

@@ -4,38 +4,14 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "controls/zup_button.h"
-
 namespace panel_layout {
 
-TZUPButton* imageButton(QWidget* parent, const QImage& strip, int left, int top, bool ani,
-                        const QString& hint) {
-    auto* button = new TZUPButton(parent);
-    button->setPicture(strip);
-    button->setAni(ani);
-    button->move(left, top);
-    if (!hint.isEmpty()) button->setToolTip(hint);
-    return button;
-}
-
 QLabel* label(QWidget* parent, const QString& text, int left, int top, bool bold) {
-    auto* result = new QLabel(text, parent);
-    if (bold) {
-        QFont font = result->font();
-        font.setBold(true);
-        result->setFont(font);
-    }
-    result->adjustSize();
-    result->move(left, top);
-    return result;
+    return control_makers::placeLabel(new QLabel(text, parent), QPoint(left, top), bold);
 }
 
 QLabel* captionBefore(QWidget* parent, const QString& text, const QWidget* control) {
-    QLabel* caption = label(parent, text, 0, 0);
-    const QRect at = control->geometry();
-    caption->move(at.left() - kCaptionGap - caption->width(),
-                  at.top() + (at.height() - caption->height()) / 2);
-    return caption;
+    return control_makers::placeBefore(label(parent, text, 0, 0), control, kCaptionGap);
 }
 
 QSpinBox* spinEdit(QWidget* parent, QRect geometry, int minimum, int maximum, int value) {

@@ -4,11 +4,12 @@
 #include <QRect>
 #include <QString>
 
+#include "controls/control_makers.h"
+
 class QLabel;
 class QSpinBox;
 class QToolButton;
 class QWidget;
-class TZUPButton;
 
 // The main window's measures and the makers its panels build with. Every panel places its
 // controls straight on the window, so that positions, painting order and Tab order stay those
@@ -22,8 +23,7 @@ constexpr int kColumnRight = 770;
 constexpr int kCaptionGap = 6;
 constexpr int kControlLeft = 598; // beside the widest caption, "Output Size:" in bold
 
-TZUPButton* imageButton(QWidget* parent, const QImage& strip, int left, int top, bool ani,
-                        const QString& hint = {});
+using control_makers::imageButton;
 QLabel* label(QWidget* parent, const QString& text, int left, int top, bool bold = false);
 // A caption that ends kCaptionGap before the control it names, centred on the control's row.
 QLabel* captionBefore(QWidget* parent, const QString& text, const QWidget* control);

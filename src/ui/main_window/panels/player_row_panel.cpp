@@ -20,8 +20,8 @@ PlayerRowPanel::PlayerRowPanel(QWidget& window) {
     int left = 25;
     for (const auto& player : players) {
         *player.button =
-            panel_layout::imageButton(&window, skin::PlayerButtonStrip(player.look), left, 418,
-                                      false, QString::fromLatin1(player.hint));
+            panel_layout::imageButton(&window, skin::PlayerButtonStrip(player.look),
+                                      QPoint(left, 418), false, QString::fromLatin1(player.hint));
         left += 40;
     }
 }
