@@ -192,9 +192,9 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
     if (const std::string damage = DamageLine(result); !damage.empty())
         std::fprintf(stderr, "lumaflip: warning: %s\n", damage.c_str());
     if (limited && !fitted.Fits && result.FilesSkipped == 0 && result.FilesFailed == 0)
-        return Fail(kExitFailed, fitted.Summary());
+        return Fail(kExitFailed, SizeLimitLine(fitted));
     if (limited && fitted.Fits && !request.Quiet)
-        std::fprintf(stderr, "%s\n", fitted.Summary().c_str());
+        std::fprintf(stderr, "%s\n", SizeLimitLine(fitted).c_str());
     int code = kExitOk;
     if (result.FilesFailed > 0) code = Fail(kExitOutput, FailureLine(result));
     if (code == kExitOk && result.FilesWritten == 0)
@@ -216,6 +216,23 @@ int Convert(const CliRequest& request, TVideoSource& source, const JobSettings& 
 
 } // namespace
 
+JobChoices ChoicesOf(const CliRequest& request) {
+    JobChoices choices;
+    choices.OwnRange = JobChoices::Range{request.StartSeconds, request.EndSeconds};
+    choices.ImagesPerSecond = request.ImagesPerSecond;
+    choices.Width = request.Width;
+    choices.Height = request.Height;
+    choices.OneSideKeepsProportion = true;
+    choices.ResampleFilter = request.Filter;
+    choices.Effect = request.Effect;
+    choices.TVWall = request.TVWall;
+    choices.Rows = request.Rows;
+    choices.Cols = request.Cols;
+    choices.Space = request.Spacing;
+    choices.Crop = request.Crop;
+    return choices;
+}
+
 int RunConversion(const CliRequest& request) {
     if (request.Inputs.size() > 1) return RunSeveralInputs(request);
     TVideoSource source;
@@ -235,21 +252,8 @@ int RunConversion(const CliRequest& request) {
     std::optional<VideoState> state = DeriveVideoState(request.Input, file, video);
     if (!state) return Fail(kExitInput, "cannot tell how long \"" + request.Input + "\" is");
 
-    JobChoices choices;
-    choices.OwnRange = JobChoices::Range{request.StartSeconds, request.EndSeconds};
-    choices.ImagesPerSecond = request.ImagesPerSecond;
-    choices.Width = request.Width;
-    choices.Height = request.Height;
-    choices.OneSideKeepsProportion = true;
-    choices.ResampleFilter = request.Filter;
-    choices.Effect = request.Effect;
-    choices.TVWall = request.TVWall;
-    choices.Rows = request.Rows;
-    choices.Cols = request.Cols;
-    choices.Space = request.Spacing;
-    choices.Crop = request.Crop;
     JobSettings job;
-    switch (BuildJobSettings(*state, choices, job)) {
+    switch (BuildJobSettings(*state, ChoicesOf(request), job)) {
     case JobChoiceError::None: break;
     case JobChoiceError::StartAfterVideo: {
         char text[120];
@@ -259,10 +263,10 @@ int RunConversion(const CliRequest& request) {
     }
     case JobChoiceError::EmptyRange: return Fail(kExitUsage, "--start must be before --end");
     case JobChoiceError::CropOutside:
-        return Fail(
-            kExitUsage,
-            "option --crop: " + CropRefusal(request.Crop, state->SourceWidth, state->SourceHeight) +
-                " (the picture as shown, upright)");
+        return Fail(kExitUsage, "option --crop: " +
+                                    CropRefusalLine(CheckCrop(request.Crop, state->SourceWidth,
+                                                              state->SourceHeight)) +
+                                    " (the picture as shown, upright)");
     }
 
     // A device or a folder named as the output would get a sibling with the extension added.

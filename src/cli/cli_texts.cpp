@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/replace_file.h"
+#include "engine/job/byte_size.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ std::string RefusalLine(const OutputResult& r) {
                " is the video being converted and cannot be overwritten. Choose another folder "
                "or name for the output.";
     case OutputRefusal::TargetNotAFile: return Quoted(r.Path) + " exists and is not a regular file";
-    case OutputRefusal::FolderUnwritable:
-    case OutputRefusal::Crop: return r.Reason;
+    case OutputRefusal::FolderUnwritable: return r.Reason;
+    case OutputRefusal::Crop: return CropRefusalLine(r.BadCrop);
     case OutputRefusal::Size: return SizeRefusalLine(r.TooLarge);
     case OutputRefusal::None: break;
     }
@@ -83,6 +84,57 @@ std::string RefusalLine(const OutputResult& r) {
 }
 
 } // namespace
+
+namespace {
+
+// A fixed palette as the size limit's line names it.
+const char* PaletteName(GifPalette palette) {
+    switch (palette) {
+    case GifPalette::Windows256: return "Windows 256 Colors";
+    case GifPalette::Netscape216: return "Netscape 216 Colors";
+    case GifPalette::Gray256: return "GrayScale";
+    case GifPalette::Windows20: return "Windows 20 Colors";
+    case GifPalette::Gray4: return "Windows 4 GrayScale";
+    case GifPalette::Monochrome: return "Monochrome B/W";
+    case GifPalette::Best:
+    case GifPalette::BestPerFrame: break;
+    }
+    return "Best Quality (slowest)";
+}
+
+std::string ChoiceLine(const SizeLimitChoice& c) {
+    char text[160];
+    std::string colors =
+        c.Palette == GifPalette::Best || c.Palette == GifPalette::BestPerFrame
+            ? std::to_string(c.Colors > 0 ? c.Colors : (c.Lossy > 0 ? 255 : 256)) + " colours"
+            : std::string(PaletteName(c.Palette));
+    std::snprintf(text, sizeof text, "%.4g images/s, %d \u00d7 %d, %s", c.ImagesPerSecond, c.Width,
+                  c.Height, colors.c_str());
+    std::string out = text;
+    if (!c.Dither) out += ", no dither";
+    if (c.Lossy > 0) out += ", tolerance " + std::to_string(c.Lossy);
+    return out;
+}
+
+} // namespace
+
+std::string SizeLimitLine(const SizeLimitResult& r) {
+    if (r.Fits)
+        return SizeText(r.LimitBytes) + " limit: " + ChoiceLine(r.Chosen) + ", " +
+               SizeText(r.Bytes);
+    return "even the smallest setting gives about " + SizeText(r.Smallest) + ", above the " +
+           SizeText(r.LimitBytes) + " limit: nothing was written";
+}
+
+std::string CropRefusalLine(const CropRefusal& r) {
+    switch (r.Problem) {
+    case CropProblem::Outside:
+        return "the crop " + CropText(r.Crop) + " does not fit inside the picture of " +
+               std::to_string(r.PictureWidth) + " x " + std::to_string(r.PictureHeight) + " pixels";
+    case CropProblem::None: break;
+    }
+    return {};
+}
 
 std::string OutcomeLine(const OutputResult& r) {
     switch (r.Outcome) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/cli_option_table.h"
+#include "core/text_format.h"
 #include "engine/job/size_limit.h"
 
 namespace cli_options {
@@ -14,15 +15,6 @@ std::string Lower(std::string s) {
 }
 
 namespace {
-
-std::optional<double> Number(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::optional<long long> Whole(const std::string& text) {
     long long value = 0;
@@ -77,7 +69,7 @@ bool ReadValue(const Option& o, const std::string& arg, Value& v, std::string& e
         return true;
     }
     case Kind::Number: {
-        std::optional<double> n = Number(v.Text);
+        std::optional<double> n = ReadDecimal(v.Text);
         if (!n || *n < o.Low || *n > o.High) return bad(o.Expected);
         v.Number = *n;
         return true;
@@ -144,7 +136,6 @@ bool ReadValue(const Option& o, const std::string& arg, Value& v, std::string& e
 } // namespace cli_options
 
 using cli_options::Lower;
-using cli_options::Number;
 using cli_options::Whole;
 
 std::optional<double> ParseTimeArgument(const std::string& text) {
@@ -158,7 +149,7 @@ std::optional<double> ParseTimeArgument(const std::string& text) {
         const std::string part =
             text.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         if (colon == std::string::npos) {
-            std::optional<double> s = Number(part);
+            std::optional<double> s = ReadDecimal(part);
             if (!s || *s < 0 || (parts > 0 && *s >= 60)) return std::nullopt;
             return seconds * 60 + *s;
         }

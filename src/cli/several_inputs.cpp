@@ -52,14 +52,8 @@ int64_t MemoryOf(const CliRequest& request, const std::string& input) {
     source.GetVideoInfo(video);
     const std::optional<VideoState> state = DeriveVideoState(input, file, video);
     if (!state) return 0;
-    JobChoices choices;
-    choices.OwnRange = JobChoices::Range{request.StartSeconds, request.EndSeconds};
-    choices.ImagesPerSecond = request.ImagesPerSecond;
-    choices.Width = request.Width;
-    choices.Height = request.Height;
-    choices.OneSideKeepsProportion = true;
     JobSettings job;
-    if (BuildJobSettings(*state, choices, job) != JobChoiceError::None) return 0;
+    if (BuildJobSettings(*state, ChoicesOf(request), job) != JobChoiceError::None) return 0;
     const int width = job.OutputWidth > 0 ? job.OutputWidth : state->SourceWidth;
     const int height = job.OutputHeight > 0 ? job.OutputHeight : state->SourceHeight;
     if (width <= 0 || height <= 0) return 0;

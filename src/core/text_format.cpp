@@ -1,5 +1,6 @@
 #include "core/text_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -54,4 +55,13 @@ std::string FormatNumber2(double value) {
     else if (s.rfind("-0.", 0) == 0)
         s.erase(1, 1);
     return s;
+}
+
+std::optional<double> ReadDecimal(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/cli_run.h"
 #include "cli/cli_texts.h"
 #include "core/replace_file.h"
 #include "fixture_videos.h"
@@ -277,6 +278,12 @@ TEST(CommandLine, ChoicesBecomeTheEngineValues) {
     EXPECT_EQ(plain.Settings.DelayCentiseconds, 10);
     EXPECT_EQ(plain.Filter, ResampleFilter::Lanczos3);
     EXPECT_EQ(plain.Effect, Effect::None);
+    // One input and each of several make their job of the same choices.
+    const JobChoices cropped = ChoicesOf(parse("--crop", "32x24+8+4"));
+    EXPECT_EQ(cropped.Crop, (CropRect{8, 4, 32, 24}));
+    EXPECT_TRUE(cropped.OneSideKeepsProportion);
+    EXPECT_TRUE(cropped.OwnRange);
+    EXPECT_EQ(ChoicesOf(parse("--effect", "blur")).Effect, Effect::Blur);
 }
 
 // The program end to end: each run writes what it says, or fails with its own exit code.
@@ -698,10 +705,40 @@ TEST(CommandLine, RefusalLinesHaveNoLayout) {
                               "once (33.5 GiB), above its limit of 1 GiB. Lower the output size, "
                               "the images per second or the length of the range, or choose "
                               "another quality.");
+    r.Refusal = OutputRefusal::Crop;
+    r.BadCrop = CheckCrop({33, 0, 32, 24}, 64, 48);
+    EXPECT_EQ(OutcomeLine(r),
+              "the crop 32x24+33+0 does not fit inside the picture of 64 x 48 pixels");
     r.Outcome = OutputOutcome::Cancelled;
     EXPECT_EQ(OutcomeLine(r), "cancelled: nothing more was written");
     r.Outcome = OutputOutcome::Finished;
     EXPECT_EQ(OutcomeLine(r), "");
+}
+
+TEST(CommandLine, SizeLimitLinesNameTheChoice) {
+    SizeLimitResult best;
+    best.Fits = true;
+    best.LimitBytes = 8 << 20;
+    best.Chosen = {12, 400, 225, GifPalette::Best, 128};
+    best.Bytes = 7969178;
+    SizeLimitResult fixed = best;
+    fixed.LimitBytes = 600 << 10;
+    fixed.Chosen = {7.5, 200, 112, GifPalette::Netscape216, 0, false};
+    fixed.Bytes = 500 << 10;
+    SizeLimitResult lossy = best;
+    lossy.Chosen = {12.5, 400, 225, GifPalette::BestPerFrame, 0, true, 40};
+    SizeLimitResult none;
+    none.LimitBytes = 8 << 20;
+    none.Smallest = 9542042;
+    const std::pair<SizeLimitResult, const char*> cases[] = {
+        {best, "8.0 MB limit: 12 images/s, 400 \u00d7 225, 128 colours, 7.6 MB"},
+        {fixed, "600 KB limit: 7.5 images/s, 200 \u00d7 112, Netscape 216 Colors, no dither, "
+                "500 KB"},
+        {lossy, "8.0 MB limit: 12.5 images/s, 400 \u00d7 225, 255 colours, tolerance 40, 7.6 MB"},
+        {none, "even the smallest setting gives about 9.1 MB, above the 8.0 MB limit: nothing was "
+               "written"},
+    };
+    for (const auto& [result, line] : cases) EXPECT_EQ(SizeLimitLine(result), line);
 }
 
 // Several inputs, one of them no video: the good ones are written, the bad one is told under

@@ -45,3 +45,21 @@ TEST(TextFormat, NumberWithAtMostTwoDecimals) {
     };
     for (auto [value, expected] : cases) EXPECT_EQ(FormatNumber2(value), expected) << value;
 }
+
+TEST(TextFormat, DecimalNumbersReadWholeOrNotAtAll) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"0.1", 0.1},
+        {"2", 2.0},
+        {".5", 0.5},
+        {"-3.25", -3.25},
+        {"", std::nullopt},
+        {"1e3", std::nullopt},
+        {"+1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1.5s", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0,5", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ReadDecimal(text), expected) << text;
+}

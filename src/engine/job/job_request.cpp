@@ -24,7 +24,7 @@ JobChoiceError BuildJobSettings(const VideoState& video, const JobChoices& choic
         job.FrameEstimate = FrameEstimateOf(job.RangeSeconds, choices.ImagesPerSecond);
     }
     job.ImagesPerSecond = choices.ImagesPerSecond;
-    if (!CropRefusal(choices.Crop, video.SourceWidth, video.SourceHeight).empty())
+    if (CheckCrop(choices.Crop, video.SourceWidth, video.SourceHeight))
         return JobChoiceError::CropOutside;
     job.Crop = choices.Crop;
     job.OutputWidth = choices.Width;

@@ -39,7 +39,7 @@ enum class JobChoiceError {
     None,
     StartAfterVideo, // the range starts at or after the video's end
     EmptyRange,      // the range's start is not before its end
-    CropOutside,     // the crop does not lie inside the picture (CropRefusal says how)
+    CropOutside,     // the crop does not lie inside the picture (CheckCrop says how)
 };
 
 // The job for the opened video and the user's choices. On an error job is left incomplete.

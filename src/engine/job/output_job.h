@@ -10,6 +10,7 @@
 #include "engine/job/output_names.h"
 #include "engine/job/output_settings.h"
 #include "engine/job/size_refusal.h"
+#include "engine/video/crop.h"
 #include "engine/video/job_settings.h"
 #include "engine/video/video_source.h"
 
@@ -57,7 +58,7 @@ enum class OutputRefusal {
     TargetNotAFile,    // Path exists and is a device, a pipe or a socket
     FolderUnwritable,  // the first file showed that the folder takes no file (Reason: why)
     Size,              // the pictures would be too large to make (TooLarge says how)
-    Crop,              // the crop does not lie inside the picture (Reason: how)
+    Crop,              // the crop does not lie inside the picture (BadCrop: how)
 };
 
 struct OutputResult {
@@ -90,6 +91,7 @@ struct OutputResult {
     int64_t OversizeBytes = 0;
 
     SizeRefusal TooLarge; // for a Size refusal
+    CropRefusal BadCrop;  // for a Crop refusal
 };
 
 // The settings, the naming and the selection of frames are taken as they are when the run

@@ -116,9 +116,9 @@ bool OutputRun::CheckTargets() {
 bool OutputRun::CheckSizes() {
     const int w = job_.OutputWidth > 0 ? job_.OutputWidth : job_.CroppedWidth();
     const int h = job_.OutputHeight > 0 ? job_.OutputHeight : job_.CroppedHeight();
-    const std::string crop = CropRefusal(job_.Crop, job_.SourceWidth, job_.SourceHeight);
-    if (!crop.empty()) {
-        Refuse(OutputRefusal::Crop, {}, crop);
+    if (const CropRefusal crop = CheckCrop(job_.Crop, job_.SourceWidth, job_.SourceHeight)) {
+        Refuse(OutputRefusal::Crop, {});
+        result_.BadCrop = crop;
         return false;
     }
     SizeRefusal refusal;

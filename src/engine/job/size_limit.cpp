@@ -36,21 +36,6 @@ struct Measure {
     bool Valid = false;
 };
 
-// A fixed palette as the summary names it.
-const char* PaletteName(GifPalette palette) {
-    switch (palette) {
-    case GifPalette::Windows256: return "Windows 256 Colors";
-    case GifPalette::Netscape216: return "Netscape 216 Colors";
-    case GifPalette::Gray256: return "GrayScale";
-    case GifPalette::Windows20: return "Windows 20 Colors";
-    case GifPalette::Gray4: return "Windows 4 GrayScale";
-    case GifPalette::Monochrome: return "Monochrome B/W";
-    case GifPalette::Best:
-    case GifPalette::BestPerFrame: break;
-    }
-    return "Best Quality (slowest)";
-}
-
 using Key = std::tuple<int, int, int, int, bool, int, int>;
 
 Key KeyOf(const SizeLimitChoice& c) {
@@ -443,28 +428,7 @@ SizeLimitResult SizeSearch::Run() {
     return result_;
 }
 
-std::string ChoiceText(const SizeLimitChoice& c) {
-    char text[160];
-    std::string colors =
-        c.Palette == GifPalette::Best || c.Palette == GifPalette::BestPerFrame
-            ? std::to_string(c.Colors > 0 ? c.Colors : (c.Lossy > 0 ? 255 : 256)) + " colours"
-            : std::string(PaletteName(c.Palette));
-    std::snprintf(text, sizeof text, "%.4g images/s, %d \u00d7 %d, %s", c.ImagesPerSecond, c.Width,
-                  c.Height, colors.c_str());
-    std::string out = text;
-    if (!c.Dither) out += ", no dither";
-    if (c.Lossy > 0) out += ", tolerance " + std::to_string(c.Lossy);
-    return out;
-}
-
 } // namespace
-
-std::string SizeLimitResult::Summary() const {
-    if (Fits)
-        return SizeText(LimitBytes) + " limit: " + ChoiceText(Chosen) + ", " + SizeText(Bytes);
-    return "even the smallest setting gives about " + SizeText(Smallest) + ", above the " +
-           SizeText(LimitBytes) + " limit: nothing was written";
-}
 
 SizeLimitResult GenerateWithinSize(TVideoSource& source, const JobSettings& job,
                                    const OutputSettings& settings, const OutputNaming& naming,

@@ -39,10 +39,6 @@ struct SizeLimitResult {
     double SamplePsnr = 0; // of the chosen setting, on the sample
     int64_t Smallest = 0;  // nothing fits: the smallest size the search could reach
     int Conversions = 0;   // full-range conversions run (1 unless the estimate was short)
-
-    // "8.0 MB limit: 12 images/s, 400 × 225, 128 colours, 7.6 MB", or when nothing fits
-    // "even the smallest setting (…) gives about 9.1 MB, above the 8.0 MB limit".
-    std::string Summary() const;
 };
 
 // settings must ask for an animated GIF. Progress reports the stage "Fitting" while the sample

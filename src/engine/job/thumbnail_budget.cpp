@@ -12,12 +12,10 @@ int64_t MostThumbnails(const SamplingPlan& plan) {
     return static_cast<int64_t>(std::floor(pictures / std::max(plan.SampleStep, 1.0f))) + 3;
 }
 
-std::string ThumbnailRefusal(const SamplingPlan& plan) {
+ThumbnailRefusal CheckThumbnails(const SamplingPlan& plan) {
     const int64_t most = MostThumbnails(plan);
     if (most <= kThumbnailLimit) return {};
     const int64_t bytesEach = Bitmap::strideFor(kThumbnailWidth, PixelFormat::Bgr24) * kStripHeight;
     const int64_t limitMiB = kThumbnailLimit * bytesEach / (1024 * 1024);
-    return "This range would keep about " + std::to_string(most) + " thumbnails, more than the " +
-           std::to_string(kThumbnailLimit) + " the frame strip can hold in memory (about " +
-           std::to_string(limitMiB) + " MB). Choose a shorter range or fewer images per second.";
+    return {ThumbnailProblem::TooMany, most, kThumbnailLimit, limitMiB};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/job/sampler.h"
 
@@ -14,5 +13,20 @@ inline constexpr int64_t kThumbnailLimit = 40000;
 // decode (lead-in, range and tail).
 int64_t MostThumbnails(const SamplingPlan& plan);
 
-// Why the plan keeps too many thumbnails, naming the limit; empty when it fits.
-std::string ThumbnailRefusal(const SamplingPlan& plan);
+// Why a plan cannot be extracted, with what a front end needs to say so.
+enum class ThumbnailProblem {
+    None,
+    TooMany, // about Thumbnails would be kept, above Limit (LimitMiB of memory)
+};
+
+struct ThumbnailRefusal {
+    ThumbnailProblem Problem = ThumbnailProblem::None;
+    int64_t Thumbnails = 0;
+    int64_t Limit = 0;
+    int64_t LimitMiB = 0;
+
+    explicit operator bool() const { return Problem != ThumbnailProblem::None; }
+};
+
+// Whether the plan keeps no more thumbnails than the strip can hold.
+ThumbnailRefusal CheckThumbnails(const SamplingPlan& plan);

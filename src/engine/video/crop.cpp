@@ -48,13 +48,12 @@ std::string CropText(const CropRect& crop) {
            std::to_string(crop.X) + "+" + std::to_string(crop.Y);
 }
 
-std::string CropRefusal(const CropRect& crop, int pictureWidth, int pictureHeight) {
+CropRefusal CheckCrop(const CropRect& crop, int pictureWidth, int pictureHeight) {
     if (crop.Empty()) return {};
     if (crop.X >= 0 && crop.Y >= 0 && int64_t{crop.X} + crop.Width <= pictureWidth &&
         int64_t{crop.Y} + crop.Height <= pictureHeight)
         return {};
-    return "the crop " + CropText(crop) + " does not fit inside the picture of " +
-           std::to_string(pictureWidth) + " x " + std::to_string(pictureHeight) + " pixels";
+    return {CropProblem::Outside, crop, pictureWidth, pictureHeight};
 }
 
 CropRect ScaleCrop(const CropRect& crop, int shownWidth, int shownHeight, int pictureWidth,

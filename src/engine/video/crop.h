@@ -21,8 +21,23 @@ struct CropRect {
 std::optional<CropRect> ParseCrop(const std::string& text);
 std::string CropText(const CropRect& crop);
 
-// Why the crop cannot cut a picture of this size (empty when it can): it must lie inside.
-std::string CropRefusal(const CropRect& crop, int pictureWidth, int pictureHeight);
+// Why a crop cannot cut a picture, with what a front end needs to say so.
+enum class CropProblem {
+    None,
+    Outside, // the crop does not lie inside the PictureWidth x PictureHeight picture
+};
+
+struct CropRefusal {
+    CropProblem Problem = CropProblem::None;
+    CropRect Crop;
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+
+    explicit operator bool() const { return Problem != CropProblem::None; }
+};
+
+// Whether the crop can cut a picture of this size: it must lie inside.
+CropRefusal CheckCrop(const CropRect& crop, int pictureWidth, int pictureHeight);
 
 // The crop in the pixels of a picture stored at another size than it is shown at (pixels that
 // are not square, or a stream that changed size): each edge scaled, at least one pixel kept.

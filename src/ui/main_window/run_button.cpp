@@ -9,6 +9,7 @@
 #include "platform/window_frame.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/main_window_texts.h"
 #include "ui/main_window/panels/file_row_panel.h"
 #include "ui/main_window/panels/sampling_panel.h"
 #include "ui/main_window/playback.h"
@@ -60,9 +61,8 @@ void MainWindow::RunButtonClick() {
     if (!output_ || !progress_) return;
 
     const JobSettings job = ReadJobSettings();
-    const std::string refusal = ThumbnailRefusal(MakeSamplingPlan(job));
-    if (!refusal.empty()) {
-        showMessageDialog(MessageKind::Notice, QString::fromStdString(refusal), {});
+    if (const ThumbnailRefusal refusal = CheckThumbnails(MakeSamplingPlan(job))) {
+        showMessageDialog(MessageKind::Notice, ThumbnailRefusalText(refusal), {});
         return;
     }
     // The display keeps the picture it shows (the range's start may well be black): the source

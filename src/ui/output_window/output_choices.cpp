@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/text_format.h"
 
 namespace {
 
@@ -57,21 +58,12 @@ int ToleranceOfSmallerFileIndex(int index) {
     return index >= 0 && index < kSmallerFileCount ? kSmallerFileTolerance[index] : 0;
 }
 
-std::optional<double> ReadDelaySeconds(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 int DelayCentisecondsOf(const std::string& text) {
-    return CentisecondsOf(ReadDelaySeconds(text).value_or(0.1));
+    return CentisecondsOf(ReadDecimal(text).value_or(0.1));
 }
 
 std::string NormalizedDelayText(const std::string& text) {
-    const double d = ReadDelaySeconds(text).value_or(0.1);
+    const double d = ReadDecimal(text).value_or(0.1);
     char written[64];
     auto [end, error] = std::to_chars(written, written + sizeof written, d);
     return error == std::errc() ? std::string(written, end) : "0.1";
@@ -80,7 +72,7 @@ std::string NormalizedDelayText(const std::string& text) {
 int PreviewIntervalMs(const std::string& text, double speed) {
     if (speed != 1) return PreviewIntervalMs(DelayCentisecondsOf(text), speed);
     // At normal speed the preview keeps the edit's milliseconds, finer than the file's delay.
-    const double d = ReadDelaySeconds(text).value_or(0.05);
+    const double d = ReadDecimal(text).value_or(0.05);
     const int64_t ms = std::clamp<int64_t>(RoundHalfEven(d * 1000), 0, 3600000);
     return ms == 0 ? 30 : static_cast<int>(ms);
 }

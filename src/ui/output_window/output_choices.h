@@ -51,8 +51,6 @@ inline constexpr const char* kSmallerFileItems[kSmallerFileCount] = {"Off", "Low
 // An index outside the list is "Off".
 int ToleranceOfSmallerFileIndex(int index);
 
-// The delay edit: seconds as a decimal number.
-std::optional<double> ReadDelaySeconds(const std::string& text);
 // The delay the animation gets, in hundredths; an unreadable text counts as 0.1 s.
 int DelayCentisecondsOf(const std::string& text);
 // The text written back into the edit after a run: its shortest decimal ("0.1" for an

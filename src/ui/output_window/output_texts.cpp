@@ -1,6 +1,7 @@
 #include "ui/output_window/output_texts.h"
 
 #include "core/replace_file.h"
+#include "engine/job/byte_size.h"
 
 namespace output_texts {
 
@@ -53,6 +54,18 @@ QString SizeRefusalText(const SizeRefusal& r) {
     return {};
 }
 
+QString CropRefusalText(const CropRefusal& r) {
+    switch (r.Problem) {
+    case CropProblem::Outside:
+        return QStringLiteral("the crop ") + Text(CropText(r.Crop)) +
+               QStringLiteral(" does not fit inside the picture of %1 x %2 pixels")
+                   .arg(r.PictureWidth)
+                   .arg(r.PictureHeight);
+    case CropProblem::None: break;
+    }
+    return {};
+}
+
 QString Seconds(int64_t us) {
     QString s = QString::asprintf("%.2f", us / 1e6);
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
@@ -71,8 +84,8 @@ QString RefusalText(const OutputResult& r) {
                               "another folder or name for the output.");
     case OutputRefusal::TargetNotAFile:
         return Quoted(r.Path) + QStringLiteral(" exists and is not a regular file");
-    case OutputRefusal::FolderUnwritable:
-    case OutputRefusal::Crop: return Text(r.Reason);
+    case OutputRefusal::FolderUnwritable: return Text(r.Reason);
+    case OutputRefusal::Crop: return CropRefusalText(r.BadCrop);
     case OutputRefusal::Size: return SizeRefusalText(r.TooLarge);
     case OutputRefusal::None: break;
     }
@@ -118,6 +131,48 @@ QString DamageText(const OutputResult& r) {
                 QStringLiteral(" could not be decoded");
     }
     return text;
+}
+
+namespace {
+
+// A fixed palette as the size limit's summary names it.
+const char* PaletteName(GifPalette palette) {
+    switch (palette) {
+    case GifPalette::Windows256: return "Windows 256 Colors";
+    case GifPalette::Netscape216: return "Netscape 216 Colors";
+    case GifPalette::Gray256: return "GrayScale";
+    case GifPalette::Windows20: return "Windows 20 Colors";
+    case GifPalette::Gray4: return "Windows 4 GrayScale";
+    case GifPalette::Monochrome: return "Monochrome B/W";
+    case GifPalette::Best:
+    case GifPalette::BestPerFrame: break;
+    }
+    return "Best Quality (slowest)";
+}
+
+QString ChoiceText(const SizeLimitChoice& c) {
+    const QString colors =
+        c.Palette == GifPalette::Best || c.Palette == GifPalette::BestPerFrame
+            ? QString::number(c.Colors > 0 ? c.Colors : (c.Lossy > 0 ? 255 : 256)) +
+                  QStringLiteral(" colours")
+            : QString::fromLatin1(PaletteName(c.Palette));
+    QString text =
+        QString::asprintf("%.4g images/s, %d \u00d7 %d, ", c.ImagesPerSecond, c.Width, c.Height) +
+        colors;
+    if (!c.Dither) text += QStringLiteral(", no dither");
+    if (c.Lossy > 0) text += QStringLiteral(", tolerance ") + QString::number(c.Lossy);
+    return text;
+}
+
+} // namespace
+
+QString SizeLimitText(const SizeLimitResult& r) {
+    if (r.Fits)
+        return Text(SizeText(r.LimitBytes)) + QStringLiteral(" limit: ") + ChoiceText(r.Chosen) +
+               QStringLiteral(", ") + Text(SizeText(r.Bytes));
+    return QStringLiteral("even the smallest setting gives about ") + Text(SizeText(r.Smallest)) +
+           QStringLiteral(", above the ") + Text(SizeText(r.LimitBytes)) +
+           QStringLiteral(" limit: nothing was written");
 }
 
 QString ProgressCaption(const JobProgress& p) {

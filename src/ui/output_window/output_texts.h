@@ -4,6 +4,7 @@
 
 #include "engine/job/job_progress.h"
 #include "engine/job/output_job.h"
+#include "engine/job/size_limit.h"
 
 // Every text the output window shows about a run, in one place. The dialog texts keep their
 // leading blanks and "\r": the message dialog centres them that way.
@@ -30,6 +31,9 @@ QString FailureText(const OutputResult& result);
 // "the video ends at 4.97 s, before the range's end (10 s); 5 of 10 pictures written",
 // "3 pictures could not be decoded", both joined, or empty for sound input.
 QString DamageText(const OutputResult& result);
+// "8.0 MB limit: 12 images/s, 400 × 225, 128 colours, 7.6 MB", or when nothing fits "even the
+// smallest setting gives about 9.1 MB, above the 8.0 MB limit: nothing was written".
+QString SizeLimitText(const SizeLimitResult& result);
 // "Current Progress : frame 3 of 21", "Current Progress : Saving", ...
 QString ProgressCaption(const JobProgress& progress);
 

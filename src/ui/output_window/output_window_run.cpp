@@ -177,7 +177,7 @@ void OutputWindow::GenerateOutput() {
                 *source, job, settings, naming, settings.MaxBytes, FrameList(), noise_, callbacks);
             lastResult_ = fitted.Output;
             if (fitted.Output.Outcome == OutputOutcome::Finished)
-                lastSizeSummary_ = Text(fitted.Summary());
+                lastSizeSummary_ = output_texts::SizeLimitText(fitted);
         } else {
             lastResult_ =
                 ::GenerateOutput(*source, job, settings, naming, FrameList(), noise_, callbacks);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "controls/zup_button.h"
+#include "core/text_format.h"
 #include "engine/job/frame_order.h"
 #include "engine/job/output_settings.h"
 #include "ui/output_window/delay_presets.h"
@@ -203,7 +204,7 @@ void StripPanel::ApplyDelayPreset() {
     const QString preset = delayList_->currentText();
     const std::string number = preset.left(preset.indexOf(QLatin1Char(' '))).toStdString();
     // "No Time Delay" reads as no number: no delay.
-    const bool parses = ReadDelaySeconds(number).value_or(-1) >= 0;
+    const bool parses = ReadDecimal(number).value_or(-1) >= 0;
     delayEdit_->setText(QString::fromStdString(NormalizedDelayText(parses ? number : "0")));
     delayEdit_->setFocus();
     delayEdit_->selectAll();
@@ -212,7 +213,7 @@ void StripPanel::ApplyDelayPreset() {
 void StripPanel::delayEdited() {
     // A GIF frame holds at most 65535 hundredths of a second; the edit says so at once.
     constexpr double kLongestGifDelaySeconds = 655.35;
-    if (ReadDelaySeconds(delayEdit_->text().toStdString()).value_or(0) > kLongestGifDelaySeconds) {
+    if (ReadDecimal(delayEdit_->text().toStdString()).value_or(0) > kLongestGifDelaySeconds) {
         delayEdit_->setText(QStringLiteral("655.35")); // runs this handler again
         return;
     }

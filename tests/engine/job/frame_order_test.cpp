@@ -92,11 +92,14 @@ TEST(Crop, ReadCheckedAndMappedToTheDisplay) {
         EXPECT_FALSE(ParseCrop(bad)) << bad;
     EXPECT_EQ(CropText({8, 4, 32, 24}), "32x24+8+4");
 
-    EXPECT_EQ(CropRefusal({32, 24, 32, 24}, 64, 48), "");
-    EXPECT_EQ(CropRefusal({}, 64, 48), "");
-    EXPECT_EQ(CropRefusal({33, 0, 32, 24}, 64, 48),
-              "the crop 32x24+33+0 does not fit inside the picture of 64 x 48 pixels");
-    EXPECT_NE(CropRefusal({0, 25, 32, 24}, 64, 48), "");
+    EXPECT_FALSE(CheckCrop({32, 24, 32, 24}, 64, 48));
+    EXPECT_FALSE(CheckCrop({}, 64, 48));
+    const CropRefusal outside = CheckCrop({33, 0, 32, 24}, 64, 48);
+    EXPECT_EQ(outside.Problem, CropProblem::Outside);
+    EXPECT_EQ(outside.Crop, (CropRect{33, 0, 32, 24}));
+    EXPECT_EQ(outside.PictureWidth, 64);
+    EXPECT_EQ(outside.PictureHeight, 48);
+    EXPECT_TRUE(CheckCrop({0, 25, 32, 24}, 64, 48));
 
     // 640 x 360 shown, stored 480 x 360 (pixels a third wider than high).
     EXPECT_EQ(ScaleCrop({64, 36, 320, 180}, 640, 360, 480, 360), (CropRect{48, 36, 240, 180}));

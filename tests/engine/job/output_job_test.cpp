@@ -658,7 +658,10 @@ TEST_F(OutputJobTest, CropTakesPixelsFromItsPlaceInTheUprightPicture) {
     OutputResult r = Run(Format(OutputFormat::Bmp));
     EXPECT_EQ(r.Outcome, OutputOutcome::Refused);
     EXPECT_EQ(r.Refusal, OutputRefusal::Crop);
-    EXPECT_EQ(r.Reason, "the crop 32x24+40+0 does not fit inside the picture of 48 x 64 pixels");
+    EXPECT_EQ(r.BadCrop.Problem, CropProblem::Outside);
+    EXPECT_EQ(r.BadCrop.Crop, (CropRect{40, 0, 32, 24}));
+    EXPECT_EQ(r.BadCrop.PictureWidth, 48); // the upright picture's
+    EXPECT_EQ(r.BadCrop.PictureHeight, 64);
 }
 
 // Reverse and boomerang number the stills in playing order and give the animation its frames

@@ -52,6 +52,15 @@ protected:
     EffectNoise noise{1};
 };
 
+// What the search chose, for a failure's message.
+std::string Chosen(const SizeLimitResult& r) {
+    const SizeLimitChoice& c = r.Chosen;
+    return std::to_string(c.ImagesPerSecond) + "/s " + std::to_string(c.Width) + "x" +
+           std::to_string(c.Height) + " palette " + std::to_string(static_cast<int>(c.Palette)) +
+           " colours " + std::to_string(c.Colors) + " dither " + std::to_string(c.Dither) +
+           " tolerance " + std::to_string(c.Lossy) + ", " + std::to_string(r.Bytes) + " bytes";
+}
+
 } // namespace
 
 enum class Step { Palette, Rate, Size };
@@ -68,15 +77,15 @@ TEST_P(SizeLimitSteps, EachStepIsTakenOnlyWhenTheOneBeforeCannotFit) {
     const StepCase c = GetParam();
     const auto limit = static_cast<int64_t>(static_cast<double>(Plain()) * c.share);
     const SizeLimitResult r = Fit(limit);
-    ASSERT_TRUE(r.Fits) << r.Summary();
+    ASSERT_TRUE(r.Fits) << Chosen(r);
     const auto bytes = static_cast<int64_t>(fs::file_size(Naming().OneFileName()));
     EXPECT_LE(bytes, limit);
     EXPECT_EQ(bytes, r.Bytes);
-    EXPECT_EQ(r.Summary().find(SizeText(limit) + " limit: "), 0u) << r.Summary();
+    EXPECT_EQ(r.LimitBytes, limit);
     const SizeLimitChoice& chosen = r.Chosen;
-    EXPECT_EQ(chosen.ImagesPerSecond < 10, c.step >= Step::Rate) << r.Summary();
+    EXPECT_EQ(chosen.ImagesPerSecond < 10, c.step >= Step::Rate) << Chosen(r);
     EXPECT_GE(chosen.ImagesPerSecond, 5);
-    EXPECT_EQ(chosen.Width < 160, c.step == Step::Size) << r.Summary();
+    EXPECT_EQ(chosen.Width < 160, c.step == Step::Size) << Chosen(r);
     EXPECT_GE(chosen.Width, 80);
     const DecodedGif gif = DecodeGifFile(Naming().OneFileName());
     ASSERT_EQ(gif.error, "");
@@ -98,7 +107,7 @@ TEST_F(SizeLimitTest, ALimitNothingMeetsWritesNothingAndKeepsTheOldFile) {
     EXPECT_FALSE(r.Fits);
     EXPECT_EQ(r.Output.FilesWritten, 0);
     EXPECT_GT(r.Smallest, 2000);
-    EXPECT_EQ(r.Summary().rfind("even the smallest setting gives about ", 0), 0u) << r.Summary();
+    EXPECT_EQ(r.LimitBytes, 2000);
     std::ifstream in(Naming().OneFileName(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old file");
     EXPECT_EQ(dir.entries(), 1u);

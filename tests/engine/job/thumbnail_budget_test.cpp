@@ -17,16 +17,18 @@ TEST(ThumbnailBudget, LongRangesAtManyImagesPerSecondAreRefusedWithTheLimit) {
     // 10 s at 25 pictures a second, every fifth kept: 5 s lead-in, 10 s, 6 s of tail.
     const SamplingPlan small = PlanOf(25, 10, 20, 5);
     EXPECT_EQ(MostThumbnails(small), (250 + 125 + 150) / 5 + 3);
-    EXPECT_EQ(ThumbnailRefusal(small), "");
+    EXPECT_FALSE(CheckThumbnails(small));
 
     // Two hours of 30 pictures a second, every one kept: about 216000 thumbnails.
-    const std::string refusal = ThumbnailRefusal(PlanOf(30, 0, 7200, 30));
-    EXPECT_NE(refusal.find("40000"), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("fewer images per second"), std::string::npos) << refusal;
+    const ThumbnailRefusal refusal = CheckThumbnails(PlanOf(30, 0, 7200, 30));
+    EXPECT_EQ(refusal.Problem, ThumbnailProblem::TooMany);
+    EXPECT_GT(refusal.Thumbnails, 216000);
+    EXPECT_EQ(refusal.Limit, 40000);
+    EXPECT_EQ(refusal.LimitMiB, 40000 * 300 * 75 / (1024 * 1024));
 
     // Just inside and just past the limit.
-    EXPECT_EQ(ThumbnailRefusal(PlanOf(1, 0, double(kThumbnailLimit - 3 - 150), 1)), "");
-    EXPECT_NE(ThumbnailRefusal(PlanOf(1, 0, double(kThumbnailLimit - 2 - 150), 1)), "");
+    EXPECT_FALSE(CheckThumbnails(PlanOf(1, 0, double(kThumbnailLimit - 3 - 150), 1)));
+    EXPECT_TRUE(CheckThumbnails(PlanOf(1, 0, double(kThumbnailLimit - 2 - 150), 1)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/main_window/main_window_choices.h"
+#include "ui/main_window/main_window_texts.h"
 
 TEST(MainWindowChoices, FilterEntriesStandForTheirFilters) {
     const ResampleFilter filters[] = {ResampleFilter::BSpline, ResampleFilter::Lanczos3,
@@ -52,4 +53,12 @@ TEST(MainWindowChoices, CaptureTypesMatchTheirFormats) {
     EXPECT_STREQ(kCaptureTypes[kCaptureDefaultIndex].Description, "TIFF Bitmap (TIF)");
     EXPECT_EQ(CaptureFormatOfIndex(-1), ImageFormat::Tiff);
     EXPECT_EQ(CaptureFormatOfIndex(kCaptureTypeCount), ImageFormat::Tiff);
+}
+
+TEST(MainWindowTexts, ThumbnailRefusalNamesTheCountAndTheLimit) {
+    EXPECT_EQ(ThumbnailRefusalText({ThumbnailProblem::TooMany, 216003, 40000, 858}),
+              "This range would keep about 216003 thumbnails, more than the 40000 the frame strip "
+              "can hold in memory (about 858 MB). Choose a shorter range or fewer images per "
+              "second.");
+    EXPECT_EQ(ThumbnailRefusalText({}), "");
 }

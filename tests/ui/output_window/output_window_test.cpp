@@ -509,6 +509,8 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
         r.TooLarge = size;
         return r;
     };
+    OutputResult badCrop = refused(OutputRefusal::Crop, {});
+    badCrop.BadCrop = CheckCrop({33, 0, 32, 24}, 64, 48);
     OutputResult memory;
     memory.Outcome = OutputOutcome::OutOfMemory;
     memory.Path = "/out/a.gif";
@@ -544,6 +546,7 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
          "\"Best Quality\" keeps all 40 frames of 10000 x 10000 pixels at once (11.2 GiB), above "
          "its limit of 1 GiB. Lower the output size, the images per second or the length of the "
          "range, or choose another quality."},
+        {badCrop, "the crop 32x24+33+0 does not fit inside the picture of 64 x 48 pixels"},
         {memory, "not enough memory for \"/out/a.gif\": lower the output size or the images per "
                  "second"},
         {nothing, "No frame is selected, so nothing was written. Add frames to the strip or "
@@ -586,4 +589,31 @@ TEST(OutputWindowTexts, OutcomesAndStages) {
     failed.FilesFailed = 2;
     failed.FirstFailure = "Disk full";
     EXPECT_EQ(output_texts::FailureText(failed), "2 files could not be written: Disk full");
+}
+
+TEST(OutputWindowTexts, SizeLimitSummaryNamesTheChoice) {
+    SizeLimitResult best;
+    best.Fits = true;
+    best.LimitBytes = 8 << 20;
+    best.Chosen = {12, 400, 225, GifPalette::Best, 128};
+    best.Bytes = 7969178;
+    SizeLimitResult fixed = best;
+    fixed.LimitBytes = 600 << 10;
+    fixed.Chosen = {7.5, 200, 112, GifPalette::Netscape216, 0, false};
+    fixed.Bytes = 500 << 10;
+    SizeLimitResult lossy = best;
+    lossy.Chosen = {12.5, 400, 225, GifPalette::BestPerFrame, 0, true, 40};
+    SizeLimitResult none;
+    none.LimitBytes = 8 << 20;
+    none.Smallest = 9542042;
+    const std::pair<SizeLimitResult, const char*> cases[] = {
+        {best, "8.0 MB limit: 12 images/s, 400 \u00d7 225, 128 colours, 7.6 MB"},
+        {fixed, "600 KB limit: 7.5 images/s, 200 \u00d7 112, Netscape 216 Colors, no dither, "
+                "500 KB"},
+        {lossy, "8.0 MB limit: 12.5 images/s, 400 \u00d7 225, 255 colours, tolerance 40, 7.6 MB"},
+        {none, "even the smallest setting gives about 9.1 MB, above the 8.0 MB limit: nothing was "
+               "written"},
+    };
+    for (const auto& [result, text] : cases)
+        EXPECT_EQ(output_texts::SizeLimitText(result), QString::fromUtf8(text)) << text;
 }
