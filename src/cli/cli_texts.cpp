@@ -87,21 +87,6 @@ std::string RefusalLine(const OutputResult& r) {
 
 namespace {
 
-// A fixed palette as the size limit's line names it.
-const char* PaletteName(GifPalette palette) {
-    switch (palette) {
-    case GifPalette::Windows256: return "Windows 256 Colors";
-    case GifPalette::Netscape216: return "Netscape 216 Colors";
-    case GifPalette::Gray256: return "GrayScale";
-    case GifPalette::Windows20: return "Windows 20 Colors";
-    case GifPalette::Gray4: return "Windows 4 GrayScale";
-    case GifPalette::Monochrome: return "Monochrome B/W";
-    case GifPalette::Best:
-    case GifPalette::BestPerFrame: break;
-    }
-    return "Best Quality (slowest)";
-}
-
 std::string ChoiceLine(const SizeLimitChoice& c) {
     char text[160];
     std::string colors =

@@ -30,6 +30,9 @@ enum class GifPalette {
     Monochrome,
     BestPerFrame,
 };
+// A fixed palette's name as the quality list and the size limit's summary give it, without
+// the list's trailing blanks; the best palettes are "Best Quality (slowest)".
+const char* PaletteName(GifPalette palette);
 TReductionKind ReductionKindOf(GifPalette palette);
 
 // How often the animation plays: 0 for ever, N for N times.

@@ -135,21 +135,6 @@ QString DamageText(const OutputResult& r) {
 
 namespace {
 
-// A fixed palette as the size limit's summary names it.
-const char* PaletteName(GifPalette palette) {
-    switch (palette) {
-    case GifPalette::Windows256: return "Windows 256 Colors";
-    case GifPalette::Netscape216: return "Netscape 216 Colors";
-    case GifPalette::Gray256: return "GrayScale";
-    case GifPalette::Windows20: return "Windows 20 Colors";
-    case GifPalette::Gray4: return "Windows 4 GrayScale";
-    case GifPalette::Monochrome: return "Monochrome B/W";
-    case GifPalette::Best:
-    case GifPalette::BestPerFrame: break;
-    }
-    return "Best Quality (slowest)";
-}
-
 QString ChoiceText(const SizeLimitChoice& c) {
     const QString colors =
         c.Palette == GifPalette::Best || c.Palette == GifPalette::BestPerFrame
